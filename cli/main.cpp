@@ -1,0 +1,33 @@
+#include <cstdio>
+
+#include "commands.h"
+#include "pluconv.h"
+
+namespace {
+
+constexpr int kUsageError = 64;  // EX_USAGE
+
+constexpr const char* kUsage =
+    "usage: pluconv to-binary SOURCE BINARY\n"
+    "       pluconv --help | --version\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Converts PLU source text for weighing scales.", "pluconv"};
+    app.set_version_flag("--version", "pluconv " PLUCONV_VERSION_STRING);
+    app.require_subcommand(1);
+
+    int exitStatus = 0;
+    pluconv::cli::AddToBinaryCommand(app, exitStatus);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::Success& done) {
+        return app.exit(done);  // --help or --version
+    } catch (const CLI::ParseError& error) {
+        std::fprintf(stderr, "pluconv: %s\n%s", error.what(), kUsage);
+        return kUsageError;
+    }
+    return exitStatus;
+}

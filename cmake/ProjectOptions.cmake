@@ -1,0 +1,15 @@
+# Compiler settings shared by every target of the project.
+add_library(pluconv_options INTERFACE)
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  target_compile_options(pluconv_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
+                                                   -Wno-sign-conversion)
+  if(PLUCONV_WARNINGS_AS_ERRORS)
+    target_compile_options(pluconv_options INTERFACE -Werror)
+  endif()
+  if(PLUCONV_SANITIZE)
+    target_compile_options(pluconv_options INTERFACE -fsanitize=address,undefined
+                                                     -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_link_options(pluconv_options INTERFACE -fsanitize=address,undefined)
+  endif()
+endif()

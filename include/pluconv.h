@@ -1,0 +1,60 @@
+/*
+ * pluconv — converts PLU (price look-up) source text into the binary PLU
+ * file that a weighing scale loads.
+ *
+ * The library exports one function. A host passes the path of a PLU source
+ * text file and the path of the binary file to write; the call reads the
+ * source, writes the binary file and returns a result code:
+ *
+ *   0  the conversion ran to its end (lines that are no PLU line are skipped)
+ *   1  a file failed: the source could not be opened or read, or the binary
+ *      file could not be created or written in full
+ *
+ * Paths are NUL-terminated byte strings, passed to the operating system as
+ * they stand (on Windows: the ANSI code page). The binary file is written to
+ * a temporary file beside it and moved into place only when complete, so a
+ * failed call leaves an existing binary file as it was.
+ *
+ * On 32-bit Windows the function is standard-call and is exported under the
+ * decorated name "_ZARQ_Txt2PLU@8"; elsewhere it is a plain C function named
+ * "ZARQ_Txt2PLU". It is safe to call from several threads at once on
+ * different files.
+ */
+#ifndef PLUCONV_H
+#define PLUCONV_H
+
+#define PLUCONV_VERSION_MAJOR 0
+#define PLUCONV_VERSION_MINOR 1
+#define PLUCONV_VERSION_PATCH 0
+#define PLUCONV_VERSION_STRING "0.1.0"
+
+#if defined(_WIN32) && !defined(_WIN64)
+#define PLUCONV_CALL __stdcall
+#else
+#define PLUCONV_CALL
+#endif
+
+#if defined(_WIN32)
+/* The DLL names its one export in a module-definition file. */
+#if defined(PLUCONV_BUILDING)
+#define PLUCONV_API
+#else
+#define PLUCONV_API __declspec(dllimport)
+#endif
+#elif defined(__GNUC__)
+#define PLUCONV_API __attribute__((visibility("default")))
+#else
+#define PLUCONV_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+PLUCONV_API int PLUCONV_CALL ZARQ_Txt2PLU(const char* sourcePath, const char* binaryPath);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* PLUCONV_H */

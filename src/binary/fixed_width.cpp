@@ -1,0 +1,49 @@
+#include "binary/fixed_width.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace pluconv {
+
+void PutText(std::span<char> field, std::string_view text) {
+    std::fill(field.begin(), field.end(), ' ');
+    std::copy_n(text.begin(), std::min(text.size(), field.size()), field.begin());
+}
+
+ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width) {
+    char digits[24];
+    const auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
+                                     : static_cast<std::uint64_t>(value);
+    const std::size_t count =
+        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    ZeroPadded out{};
+    if (value < 0) out.chars[out.size++] = '-';
+    const std::size_t target = std::min(width, sizeof out.chars - count);
+    while (out.size + count < target) out.chars[out.size++] = '0';
+    std::copy_n(digits, count, out.chars + out.size);
+    out.size += count;
+    return out;
+}
+
+void PutNumber(std::span<char> field, std::int64_t value) {
+    const ZeroPadded text = FormatZeroPadded(value, field.size());
+    std::copy_n(text.chars, std::min(text.size, field.size()), field.begin());
+}
+
+void PutHex4(std::span<char> field, std::uint16_t value) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < 4 && i < field.size(); ++i)
+        field[i] = kDigits[(value >> (12 - 4 * i)) & 0xF];
+}
+
+std::int32_t RoundScaled(float value, int scale) {
+    const double scaled = std::trunc(static_cast<double>(value) * scale + 0.5);
+    if (std::isnan(scaled)) return 0;
+    if (scaled >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (scaled <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(scaled);
+}
+
+}  // namespace pluconv

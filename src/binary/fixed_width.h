@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// How values go into fixed-width fields, the same in binary records and in
+// scale-text lines.
+namespace pluconv {
+
+// Spaces over the whole field, then the text's first bytes, as many as fit.
+void PutText(std::span<char> field, std::string_view text);
+
+// A decimal zero-padded to `width` characters, as "%0*d" prints it; longer
+// when the number needs more.
+struct ZeroPadded {
+    char chars[48];
+    std::size_t size;
+    std::string_view View() const { return {chars, size}; }
+};
+ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width);
+
+// The zero-padded decimal of the field's width, cut to its first characters.
+void PutNumber(std::span<char> field, std::int64_t value);
+
+// Four lower-case hexadecimal digits, as "%04x" prints a 16-bit word.
+void PutHex4(std::span<char> field, std::uint16_t value);
+
+// A scaled decimal as stored: truncation toward zero of
+// (double(value) * scale + 0.5), saturated to 32 bits.
+std::int32_t RoundScaled(float value, int scale);
+
+}  // namespace pluconv

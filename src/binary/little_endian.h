@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+namespace pluconv {
+
+// File integers are little-endian and unaligned, whatever the host.
+inline void PutLE16(char* at, std::uint16_t v) {
+    at[0] = static_cast<char>(v & 0xFF);
+    at[1] = static_cast<char>(v >> 8);
+}
+
+inline void PutLE32(char* at, std::uint32_t v) {
+    PutLE16(at, static_cast<std::uint16_t>(v & 0xFFFF));
+    PutLE16(at + 2, static_cast<std::uint16_t>(v >> 16));
+}
+
+}  // namespace pluconv

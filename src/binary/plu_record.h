@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "source/plu_fields.h"
+
+namespace pluconv {
+
+constexpr std::size_t kPluRecordSize = 68;
+constexpr std::size_t kCommandRecordSize = 27;
+
+// One PLU as the scale stores it (operation 0).
+struct PluRecord {
+    std::array<char, kPluRecordSize> bytes;
+};
+
+// The record of a D command (operation 1 or 8).
+struct PluCommandRecord {
+    std::array<char, kCommandRecordSize> bytes;
+};
+
+void FillPluRecord(const PluFields& fields, PluRecord& record);
+void FillPluCommandRecord(std::int32_t pluNumber, PluCommandRecord& record);
+
+}  // namespace pluconv

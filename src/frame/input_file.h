@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstddef>
+
+#include "frame/platform_file.h"
+
+namespace pluconv {
+
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    bool Open(const char* path);
+    // Bytes read, 0 at the end of the file, -1 on a read error.
+    std::ptrdiff_t Read(char* buffer, std::size_t size);
+
+private:
+    platform::Handle handle_ = platform::kNoHandle;
+};
+
+}  // namespace pluconv

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace pluconv {
+
+class OutputFile;
+struct BlockHeader;
+struct PluRecord;
+
+// Runs the conversions between two paths. It borrows the caller's path
+// strings, which must outlive each conversion, and keeps no other state:
+// every conversion holds what it needs in its own call.
+class CPluConverter {
+public:
+    CPluConverter() = default;
+    virtual ~CPluConverter() = default;
+
+    void SetInputPath(const char* path) { inputPath_ = path; }
+    void SetOutputPath(const char* path) { outputPath_ = path; }
+
+    // Source text to the binary PLU file; scale type 0 is the only one.
+    int ConvertToBinary(int scaleType);
+
+    // One PLU line into one record, every numeric field starting from 0.
+    // Returns 0, or -1 with `record` untouched for a line of fewer than 13 commas.
+    int BuildBinaryRecord(std::string_view line, PluRecord& record) const;
+
+    // Writes `header` with `count` records over the header at `offset` and
+    // returns to the current write position.
+    void RewriteBlockHeader(OutputFile& file, std::int64_t offset, int count,
+                            BlockHeader& header) const;
+
+private:
+    const char* inputPath_ = nullptr;
+    const char* outputPath_ = nullptr;
+};
+
+}  // namespace pluconv

@@ -1,0 +1,136 @@
+#include "frame/platform_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace pluconv::platform {
+namespace {
+
+constexpr int kCreateMode = 0666;  // narrowed by the umask, as any new file
+
+int Fd(Handle h) {
+    return static_cast<int>(h);
+}
+
+// A name beside the target that no other writer uses: the process id and a
+// clock reading, retried while the name is taken.
+Handle CreateTemporaryBeside(const std::string& finalPath, std::string& tempPath) {
+    const auto seed = static_cast<unsigned long long>(
+        std::chrono::steady_clock::now().time_since_epoch().count());
+    for (unsigned attempt = 0; attempt < 64; ++attempt) {
+        char suffix[64];
+        std::snprintf(suffix, sizeof suffix, ".tmp%ld.%llx", static_cast<long>(getpid()),
+                      (seed + attempt * 0x9E3779B97F4A7C15ULL) & 0xFFFFFFFFFFULL);
+        tempPath = finalPath + suffix;
+        const int fd =
+            open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
+        if (fd >= 0) return fd;
+        if (errno != EEXIST) break;
+    }
+    tempPath.clear();
+    return kNoHandle;
+}
+
+bool OpenDirect(const char* path, OutputTarget& target) {
+    target.finalPath.clear();
+    target.tempPath.clear();
+    target.file = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreateMode);
+    return target.file != kNoHandle;
+}
+
+bool OpenReplacing(const std::string& finalPath, const struct stat* existing,
+                   OutputTarget& target) {
+    target.finalPath = finalPath;
+    target.file = CreateTemporaryBeside(finalPath, target.tempPath);
+    if (target.file == kNoHandle) return false;
+    if (existing != nullptr && fchmod(Fd(target.file), existing->st_mode & 07777) != 0) {
+        AbandonOutput(target);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Handle OpenForReading(const char* path) {
+    return open(path, O_RDONLY | O_CLOEXEC);
+}
+
+std::ptrdiff_t ReadSome(Handle file, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t n = read(Fd(file), buffer, size);
+        if (n >= 0 || errno != EINTR) return n;
+    }
+}
+
+bool WriteAll(Handle file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = write(Fd(file), data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool SeekTo(Handle file, std::int64_t offset) {
+    return lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) == offset;
+}
+
+bool Close(Handle file) {
+    return close(Fd(file)) == 0;
+}
+
+bool BeginOutput(const char* path, OutputTarget& target) {
+    struct stat link;
+    if (lstat(path, &link) != 0) {
+        if (errno != ENOENT) return false;
+        return OpenReplacing(path, nullptr, target);
+    }
+    std::string finalPath = path;
+    struct stat named = link;
+    if (S_ISLNK(link.st_mode)) {
+        char* resolved = realpath(path, nullptr);
+        // A dangling link: opening through it creates the file it names.
+        if (resolved == nullptr) return OpenDirect(path, target);
+        finalPath = resolved;
+        std::free(resolved);
+        if (stat(finalPath.c_str(), &named) != 0) return false;
+    }
+    if (!S_ISREG(named.st_mode)) return OpenDirect(finalPath.c_str(), target);
+    return OpenReplacing(finalPath, &named, target);
+}
+
+bool CommitOutput(OutputTarget& target) {
+    const int fd = Fd(target.file);
+    target.file = kNoHandle;
+    if (target.finalPath.empty()) return close(fd) == 0;
+    const bool written = fdatasync(fd) == 0;
+    const bool closed = close(fd) == 0;
+    if (written && closed && rename(target.tempPath.c_str(), target.finalPath.c_str()) == 0) {
+        target.tempPath.clear();
+        return true;
+    }
+    unlink(target.tempPath.c_str());
+    target.tempPath.clear();
+    return false;
+}
+
+void AbandonOutput(OutputTarget& target) {
+    if (target.file != kNoHandle) close(Fd(target.file));
+    target.file = kNoHandle;
+    if (!target.tempPath.empty()) unlink(target.tempPath.c_str());
+    target.tempPath.clear();
+}
+
+}  // namespace pluconv::platform

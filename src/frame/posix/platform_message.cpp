@@ -1,0 +1,16 @@
+#include <cstdio>
+#include <string>
+
+#include "frame/cp1251.h"
+#include "frame/plu_app.h"
+
+namespace pluconv {
+
+// No window system here: the message goes to standard error, readable.
+void ShowPlatformMessage(void* /*context*/, std::string_view text) {
+    const std::string utf8 = Cp1251ToUtf8(text) + '\n';
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    std::fflush(stderr);
+}
+
+}  // namespace pluconv

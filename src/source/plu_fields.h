@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "source/scan_format.h"
+
+namespace pluconv {
+
+// The fourteen values of one PLU source line.
+struct PluFields {
+    std::int32_t pluno = 0;
+    std::int64_t itemCode = 0;
+    std::int32_t field3 = 0;
+    float price = 0;
+    std::int32_t field5 = 0;
+    std::int32_t field6 = 0;
+    std::int32_t field7 = 0;
+    std::int32_t field8 = 0;
+    std::int32_t field9 = 0;
+    float field10 = 0;
+    std::int32_t field11 = 0;
+    std::int32_t field12 = 0;
+    std::int32_t field13 = 0;
+    std::string_view text;  // a view into the line it was scanned from
+
+    // The thirteen numeric fields in line order, for the format scans.
+    std::array<ScanSlot, 13> ScanSlots() {
+        return {&pluno,  &itemCode, &field3,  &price,   &field5,  &field6, &field7,
+                &field8, &field9,   &field10, &field11, &field12, &field13};
+    }
+};
+
+// Bit 0 = field 11, bit 1 = field 12, bit 5 = field 13; only their low bits count.
+constexpr std::uint16_t PluFlags(const PluFields& f) {
+    return static_cast<std::uint16_t>((f.field11 & 1) | (f.field12 & 1) << 1 |
+                                      (f.field13 & 1) << 5);
+}
+
+}  // namespace pluconv

@@ -1,0 +1,42 @@
+#include "source/scan_plu_line.h"
+
+#include <cstring>
+
+#include "frame/white_space.h"
+
+namespace pluconv {
+namespace {
+
+constexpr std::string_view kTolerantFormat = "%d,%I64d,%d,%f,%d,%d,%d,%d,%d,%f,%d,%d,%d";
+
+// Offset just past the n-th comma from `from`, or npos.
+std::size_t PastComma(std::string_view line, std::size_t from, int n) {
+    for (; n > 0; --n) {
+        const void* comma = std::memchr(line.data() + from, ',', line.size() - from);
+        if (comma == nullptr) return std::string_view::npos;
+        from = static_cast<std::size_t>(static_cast<const char*>(comma) - line.data()) + 1;
+    }
+    return from;
+}
+
+}  // namespace
+
+std::optional<TextField> LocateTextField(std::string_view line) {
+    const std::size_t begin = PastComma(line, 0, 13);
+    if (begin == std::string_view::npos) return std::nullopt;
+    const std::size_t afterNext = PastComma(line, begin, 1);
+    return TextField{begin, afterNext == std::string_view::npos ? line.size() : afterNext - 1};
+}
+
+bool ScanPluLine(std::string_view line, PluFields& fields) {
+    const std::optional<TextField> text = LocateTextField(line);
+    if (!text) return false;
+    // The numeric fields end at the 13th comma; the scan never reads past it.
+    ScanCursor in = ScanCursor::ZeroFilled(line.substr(0, text->begin - 1));
+    const auto slots = fields.ScanSlots();
+    MatchFormat(kTolerantFormat, in, slots);
+    fields.text = TrimWhiteSpace(line.substr(text->begin, text->end - text->begin));
+    return true;
+}
+
+}  // namespace pluconv

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "source/plu_fields.h"
+
+namespace pluconv {
+
+// Where the text of a PLU line stands: after its 13th comma, up to its 14th
+// comma or the end of the line. None when the line has fewer than 13 commas.
+struct TextField {
+    std::size_t begin;
+    std::size_t end;
+};
+std::optional<TextField> LocateTextField(std::string_view line);
+
+// The tolerant scan of one PLU line, untrimmed as read. Fields start from
+// the values the caller put in `fields`; a field that does not scan stops the
+// scan and it and all later fields keep those values. Spaces within the
+// numeric fields are dropped and an empty field reads 0. Returns false, with
+// `fields` untouched, for a line of fewer than 13 commas.
+bool ScanPluLine(std::string_view line, PluFields& fields);
+
+}  // namespace pluconv
