@@ -1,7 +1,5 @@
 #include "binary/binary_plu_writer.h"
-#include "frame/input_file.h"
-#include "frame/line_reader.h"
-#include "frame/output_file.h"
+#include "frame/line_conversion.h"
 #include "frame/plu_converter.h"
 #include "frame/result_code.h"
 #include "source/d_command.h"
@@ -12,27 +10,20 @@ namespace pluconv {
 
 int CPluConverter::ConvertToBinary(int scaleType) {
     if (scaleType != 0) return kUnsupportedScaleType;
-    // The input opens first: a source that is missing leaves the output alone.
-    InputFile input;
-    if (!input.Open(inputPath_)) return kFileFailed;
-    OutputFile output;
-    if (!output.Open(outputPath_)) return kFileFailed;
-
-    BinaryPluWriter writer(output);
-    LineReader reader(input);
-    PluRecord record;
-    for (SourceLine line; reader.Next(line);) {
-        const BinaryLineKind kind = ClassifyForBinary(line.text);
-        if (kind == BinaryLineKind::kEndOfInput) break;
-        if (kind == BinaryLineKind::kDCommand) {
-            writer.AddCommand(ParseDCommand(line.text));
-        } else if (BuildBinaryRecord(line.text, record) == 0) {
-            writer.AddRecord(record);
+    return RunLineConversion(inputPath_, outputPath_, [this](LineReader& reader, OutputFile& output) {
+        BinaryPluWriter writer(output);
+        PluRecord record;
+        for (SourceLine line; reader.Next(line);) {
+            const BinaryLineKind kind = ClassifyForBinary(line.text);
+            if (kind == BinaryLineKind::kEndOfInput) break;
+            if (kind == BinaryLineKind::kDCommand) {
+                writer.AddCommand(ParseDCommand(line.text));
+            } else if (BuildBinaryRecord(line.text, record) == 0) {
+                writer.AddRecord(record);
+            }
         }
-    }
-    writer.WritePending();
-    if (reader.Failed()) return kFileFailed;
-    return output.Commit() ? kCompleted : kFileFailed;
+        writer.WritePending();
+    });
 }
 
 int CPluConverter::BuildBinaryRecord(std::string_view line, PluRecord& record) const {

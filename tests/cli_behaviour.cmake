@@ -1,0 +1,42 @@
+# The tool's exit statuses and files, run as a user runs it.
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+
+function(expect_run expected_status)
+  execute_process(COMMAND "${PLUCONV}" ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL expected_status)
+    message(FATAL_ERROR "pluconv ${ARGN}: exit ${status}, expected ${expected_status}\n${out}${err}")
+  endif()
+  set(last_out "${out}" PARENT_SCOPE)
+  set(last_err "${err}" PARENT_SCOPE)
+endfunction()
+
+# Usage errors.
+expect_run(64)
+expect_run(64 no-such-command)
+expect_run(64 to-binary "${EXAMPLES}/articles.txt")
+expect_run(64 to-binary a b c)
+if(NOT last_err MATCHES "usage: pluconv")
+  message(FATAL_ERROR "a usage error shows no usage: ${last_err}")
+endif()
+
+expect_run(0 --help)
+if(NOT last_out MATCHES "to-binary")
+  message(FATAL_ERROR "--help does not list to-binary: ${last_out}")
+endif()
+expect_run(0 --version)
+if(NOT last_out MATCHES "pluconv [0-9]+\\.[0-9]+\\.[0-9]+")
+  message(FATAL_ERROR "--version shows no version: ${last_out}")
+endif()
+
+# The conversion's result is the exit status.
+expect_run(0 to-binary "${EXAMPLES}/articles.txt" "${WORK}/articles.plu")
+file(READ "${WORK}/articles.plu" head LIMIT 25 HEX)
+string(HEX "ZARQ_PX27_BINFILE_V4.01  " magic)
+if(NOT head STREQUAL magic)
+  message(FATAL_ERROR "the binary file does not start with its magic: [${head}]")
+endif()
+expect_run(1 to-binary "${WORK}/missing.txt" "${WORK}/never.plu")
+if(EXISTS "${WORK}/never.plu")
+  message(FATAL_ERROR "a failed conversion created its output")
+endif()

@@ -1,0 +1,70 @@
+#include "binary/fixed_width.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace pluconv {
+namespace {
+
+std::string Field(std::size_t width, auto put) {
+    std::string field(width, '#');
+    put(std::span<char>(field));
+    return field;
+}
+
+TEST(PutText, FillsWithSpacesAndCutsToWidth) {
+    auto text = [](std::size_t width, std::string_view t) {
+        return Field(width, [&](std::span<char> f) { PutText(f, t); });
+    };
+    EXPECT_EQ(text(6, "abc"), "abc   ");
+    EXPECT_EQ(text(3, "abcdef"), "abc");
+    EXPECT_EQ(text(4, ""), "    ");
+    EXPECT_EQ(text(3, "\xcf\xe5\xf0\xf1"), "\xcf\xe5\xf0");  // bytes, not characters
+}
+
+TEST(PutNumber, ZeroPadsAndKeepsTheLeadingCharacters) {
+    auto number = [](std::size_t width, std::int64_t v) {
+        return Field(width, [&](std::span<char> f) { PutNumber(f, v); });
+    };
+    EXPECT_EQ(number(13, 42), "0000000000042");
+    EXPECT_EQ(number(6, 1234567), "123456");
+    EXPECT_EQ(number(6, -5), "-00005");
+    EXPECT_EQ(number(4, -12345), "-123");
+    EXPECT_EQ(number(13, std::numeric_limits<std::int64_t>::max()), "9223372036854");
+    EXPECT_EQ(number(13, std::numeric_limits<std::int64_t>::min()), "-922337203685");
+    EXPECT_EQ(number(1, 0), "0");
+}
+
+TEST(FormatZeroPadded, IsPrintedInFull) {
+    EXPECT_EQ(FormatZeroPadded(25, 6).View(), "000025");
+    EXPECT_EQ(FormatZeroPadded(1234567, 6).View(), "1234567");
+    EXPECT_EQ(FormatZeroPadded(-25, 6).View(), "-00025");
+}
+
+TEST(PutHex4, WritesLowerCaseHex) {
+    auto hex = [](std::uint16_t v) { return Field(4, [&](std::span<char> f) { PutHex4(f, v); }); };
+    EXPECT_EQ(hex(0x21), "0021");
+    EXPECT_EQ(hex(0x23), "0023");
+    EXPECT_EQ(hex(0xabcd), "abcd");
+}
+
+TEST(RoundScaled, TruncatesAfterAddingAHalfInDoublePrecision) {
+    struct Case {
+        float value;
+        int scale;
+        std::int32_t stored;
+    } const cases[] = {
+        {1.15f, 100, 115},  {9.99f, 100, 999}, {19.95f, 100, 1995}, {2.675f, 100, 267},
+        {1.005f, 100, 100}, {2.5f, 1, 3},      {2.4f, 1, 2},        {-1.25f, 100, -124},
+        {0.0f, 100, 0},     {3e9f, 1, std::numeric_limits<std::int32_t>::max()},
+        {-3e9f, 1, std::numeric_limits<std::int32_t>::min()},
+        {std::numeric_limits<float>::infinity(), 100, std::numeric_limits<std::int32_t>::max()},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RoundScaled(c.value, c.scale), c.stored) << c.value;
+}
+
+}  // namespace
+}  // namespace pluconv

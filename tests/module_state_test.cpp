@@ -1,0 +1,55 @@
+#include "frame/module_state.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+
+#include "frame/cp1251.h"
+
+namespace pluconv {
+namespace {
+
+void Capture(void* context, std::string_view text) {
+    static_cast<std::string*>(context)->append(text);
+}
+
+TEST(ModuleState, AGuardRoutesMessagesAndRestoresThePreviousState) {
+    std::string outer, inner;
+    const ModuleState outerState{&Capture, &outer};
+    const ModuleState innerState{&Capture, &inner};
+    const ModuleStateGuard outerGuard(outerState);
+    ShowMessage("one");
+    {
+        const ModuleStateGuard innerGuard(innerState);
+        ShowMessage("two");
+    }
+    ShowMessage("three");
+    EXPECT_EQ(outer, "onethree");
+    EXPECT_EQ(inner, "two");
+}
+
+TEST(ModuleState, EachThreadHasItsOwn) {
+    std::string main, other;
+    const ModuleState mainState{&Capture, &main};
+    const ModuleStateGuard guard(mainState);
+    std::thread worker([&] {
+        const ModuleState otherState{&Capture, &other};
+        const ModuleStateGuard workerGuard(otherState);
+        ShowMessage("worker");
+    });
+    worker.join();
+    ShowMessage("main");
+    EXPECT_EQ(main, "main");
+    EXPECT_EQ(other, "worker");
+}
+
+TEST(Cp1251, BecomesUtf8) {
+    // The scale-type message, as the library holds it.
+    EXPECT_EQ(Cp1251ToUtf8("\xee\xf8\xe8\xe1\xea\xe0 \xe2 \xe2\xfb\xe1\xee\xf0\xe5!"), "ошибка в выборе!");
+    EXPECT_EQ(Cp1251ToUtf8("\xa8\xb8\xb9\x88\x98"), "Ёё№€\xef\xbf\xbd");
+    EXPECT_EQ(Cp1251ToUtf8("plain"), "plain");
+}
+
+}  // namespace
+}  // namespace pluconv

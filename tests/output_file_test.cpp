@@ -1,0 +1,159 @@
+// What a conversion does to the files around it: the output appears only
+// when it is complete, and a failure never damages what was there before.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "frame/output_file.h"
+#include "frame/plu_converter.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace pluconv {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSource = "12,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\r\n";
+const std::string kPrevious = "a good binary file from yesterday";
+
+int Convert(const std::string& input, const std::string& output) {
+    CPluConverter converter;
+    converter.SetInputPath(input.c_str());
+    converter.SetOutputPath(output.c_str());
+    return converter.ConvertToBinary(0);
+}
+
+// The names in a directory, to see that no temporary file is left behind.
+std::string Listing(const fs::path& dir) {
+    std::set<std::string> sorted;
+    for (const auto& entry : fs::directory_iterator(dir)) sorted.insert(entry.path().filename().string());
+    std::string names;
+    for (const std::string& name : sorted) names += name + " ";
+    return names;
+}
+
+class ConversionFiles : public ::testing::Test {
+protected:
+    void SetUp() override { test::WriteFileBytes(dir / "source.txt", kSource); }
+    test::TempDir dir;
+    const std::string source = dir / "source.txt";
+    const std::string output = dir / "out.plu";
+};
+
+TEST_F(ConversionFiles, MissingInputLeavesAnExistingOutputAlone) {
+    test::WriteFileBytes(output, kPrevious);
+    EXPECT_EQ(Convert(dir / "missing.txt", output), 1);
+    EXPECT_EQ(test::ReadFileBytes(output), kPrevious);
+    EXPECT_EQ(Listing(dir.path()), "out.plu source.txt ");
+}
+
+TEST_F(ConversionFiles, MissingInputCreatesNoOutput) {
+    EXPECT_EQ(Convert(dir / "missing.txt", output), 1);
+    EXPECT_FALSE(fs::exists(output));
+}
+
+TEST_F(ConversionFiles, OutputInAMissingDirectoryFailsAndCreatesNothing) {
+    EXPECT_EQ(Convert(source, dir / "no/such/dir/out.plu"), 1);
+    EXPECT_EQ(Listing(dir.path()), "source.txt ");
+}
+
+TEST_F(ConversionFiles, NullPathsFail) {
+    EXPECT_EQ(Convert(source, output), 0);
+    CPluConverter converter;
+    EXPECT_EQ(converter.ConvertToBinary(0), 1);
+    converter.SetInputPath(source.c_str());
+    EXPECT_EQ(converter.ConvertToBinary(0), 1);
+}
+
+TEST_F(ConversionFiles, TheSameCallTwiceRewritesTheOutput) {
+    ASSERT_EQ(Convert(source, output), 0);
+    const std::string first = test::ReadFileBytes(output);
+    ASSERT_EQ(Convert(source, output), 0);
+    EXPECT_EQ(test::ReadFileBytes(output), first);
+    EXPECT_EQ(first.size(), 25u + 15u + 68u);
+    EXPECT_EQ(Listing(dir.path()), "out.plu source.txt ");
+}
+
+TEST_F(ConversionFiles, AFullDeviceIsAFailedFile) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(Convert(source, "/dev/full"), 1);
+    EXPECT_TRUE(fs::is_character_file("/dev/full"));
+}
+
+TEST_F(ConversionFiles, ADeviceIsWrittenNotReplaced) {
+    EXPECT_EQ(Convert(source, "/dev/null"), 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST_F(ConversionFiles, AnInputThatCannotBeReadIsAFailedFile) {
+    test::WriteFileBytes(output, kPrevious);
+    EXPECT_EQ(Convert(dir.path().string(), output), 1);  // a directory opens but does not read
+    EXPECT_EQ(test::ReadFileBytes(output), kPrevious);
+    EXPECT_EQ(Listing(dir.path()), "out.plu source.txt ");
+}
+
+TEST_F(ConversionFiles, ALinkIsFollowedAndKept) {
+    test::WriteFileBytes(dir / "target.plu", kPrevious);
+    fs::create_symlink("target.plu", dir / "link.plu");
+    ASSERT_EQ(Convert(source, dir / "link.plu"), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.plu"));
+    EXPECT_EQ(test::ReadFileBytes(dir / "target.plu").size(), 25u + 15u + 68u);
+}
+
+TEST_F(ConversionFiles, ADanglingLinkCreatesTheFileItNames) {
+    fs::create_symlink("named.plu", dir / "link.plu");
+    ASSERT_EQ(Convert(source, dir / "link.plu"), 0);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.plu"));
+    EXPECT_EQ(test::ReadFileBytes(dir / "named.plu").size(), 25u + 15u + 68u);
+}
+
+TEST_F(ConversionFiles, AnExistingOutputKeepsItsPermissions) {
+    test::WriteFileBytes(output, kPrevious);
+    fs::permissions(output, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_EQ(Convert(source, output), 0);
+    EXPECT_EQ(fs::status(output).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ConversionFiles, ANewOutputGetsTheUsualPermissions) {
+    const mode_t mask = umask(022);
+    const int rc = Convert(source, output);
+    umask(mask);
+    ASSERT_EQ(rc, 0);
+    EXPECT_EQ(fs::status(output).permissions(), fs::perms(0644));
+}
+
+TEST_F(ConversionFiles, TheSourceMayBeTheOutput) {
+    // The source is read whole before the output takes its place.
+    ASSERT_EQ(Convert(source, source), 0);
+    EXPECT_EQ(test::ReadFileBytes(source).size(), 25u + 15u + 68u);
+}
+
+TEST(OutputFile, NothingAppearsUntilCommitAndADroppedOutputLeavesNothing) {
+    test::TempDir dir;
+    const std::string path = dir / "out.bin";
+    {
+        OutputFile out;
+        ASSERT_TRUE(out.Open(path.c_str()));
+        out.Write(std::string(600 * 1024, 'x'));  // more than the buffer holds
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_EQ(Listing(dir.path()), "");
+    {
+        OutputFile out;
+        ASSERT_TRUE(out.Open(path.c_str()));
+        out.Write("abc");
+        out.Write(std::string(600 * 1024, 'y'));
+        ASSERT_TRUE(out.Commit());
+    }
+    EXPECT_EQ(test::ReadFileBytes(path), "abc" + std::string(600 * 1024, 'y'));
+    EXPECT_EQ(Listing(dir.path()), "out.bin ");
+}
+
+}  // namespace
+}  // namespace pluconv
