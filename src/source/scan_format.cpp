@@ -1,7 +1,7 @@
 #include "source/scan_format.h"
 
 #include <charconv>
-#include <cstdio>
+#include <algorithm>
 #include <limits>
 #include <system_error>
 
@@ -128,21 +128,38 @@ long TakeExponent(ScanCursor& in) {
     return negative ? -value : value;
 }
 
-float ToFloat(Decimal& d, long exponent, bool negative) {
-    if (d.count == 0) return negative ? -0.0f : 0.0f;
-    if (d.inexact) d.digits[d.count++] = '1', --exponent;
+// Powers of ten whose significands fit a float's 24 bits.
+constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+
+float Magnitude(Decimal& d, long exponent) {
     exponent += d.exponent;
+    if (!d.inexact && d.count <= 7 && exponent >= -10 && exponent <= 10) {
+        // Both operands are exact floats, so one double operation rounded to
+        // float gives the correctly rounded value.
+        std::uint32_t digits = 0;
+        for (int i = 0; i < d.count; ++i) digits = digits * 10 + static_cast<std::uint32_t>(d.digits[i] - '0');
+        const double power = kExactPowersOfTen[exponent < 0 ? -exponent : exponent];
+        return static_cast<float>(exponent < 0 ? digits / power : digits * power);
+    }
+    if (d.inexact) d.digits[d.count++] = '1', --exponent;
     if (exponent > kExponentLimit) exponent = kExponentLimit;
     if (exponent < -kExponentLimit) exponent = -kExponentLimit;
-    char text[kKeptDigits + 16];
-    const int used = std::snprintf(text, sizeof text, "%.*se%ld", d.count, d.digits, exponent);
+    char text[kKeptDigits + 24];
+    std::copy_n(d.digits, d.count, text);
+    char* end = text + d.count;
+    *end++ = 'e';
+    end = std::to_chars(end, text + sizeof text, exponent).ptr;
     float value = 0;
-    const auto [end, error] = std::from_chars(text, text + used, value);
-    if (error == std::errc::result_out_of_range) {
+    if (std::from_chars(text, end, value).ec == std::errc::result_out_of_range) {
         // from_chars leaves the value alone here; strtof gives inf or 0.
         value = d.count + exponent > 0 ? std::numeric_limits<float>::infinity() : 0.0f;
     }
-    return negative ? -value : value;
+    return value;
+}
+
+float ToFloat(Decimal& d, long exponent, bool negative) {
+    const float magnitude = d.count == 0 ? 0.0f : Magnitude(d, exponent);
+    return negative ? -magnitude : magnitude;
 }
 
 bool ScanFloat(ScanCursor& in, float& out) {
