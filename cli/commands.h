@@ -7,5 +7,7 @@
 namespace pluconv::cli {
 
 void AddToBinaryCommand(CLI::App& app, int& exitStatus);
+void AddToScaleTextCommand(CLI::App& app, int& exitStatus);
+void AddFromScaleTextCommand(CLI::App& app, int& exitStatus);
 
 }  // namespace pluconv::cli

@@ -9,6 +9,8 @@ constexpr int kUsageError = 64;  // EX_USAGE
 
 constexpr const char* kUsage =
     "usage: pluconv to-binary SOURCE BINARY\n"
+    "       pluconv to-scale-text --type 0|1 SOURCE SCALETEXT\n"
+    "       pluconv from-scale-text SCALETEXT SOURCE\n"
     "       pluconv --help | --version\n";
 
 }  // namespace
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
 
     int exitStatus = 0;
     pluconv::cli::AddToBinaryCommand(app, exitStatus);
+    pluconv::cli::AddToScaleTextCommand(app, exitStatus);
+    pluconv::cli::AddFromScaleTextCommand(app, exitStatus);
 
     try {
         app.parse(argc, argv);

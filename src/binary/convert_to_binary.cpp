@@ -10,7 +10,7 @@ namespace pluconv {
 
 int CPluConverter::ConvertToBinary(int scaleType) {
     if (scaleType != 0) return kUnsupportedScaleType;
-    return RunLineConversion(inputPath_, outputPath_, [this](LineReader& reader, OutputFile& output) {
+    const auto writeBlocks = [this](LineReader& reader, OutputFile& output) {
         BinaryPluWriter writer(output);
         PluRecord record;
         for (SourceLine line; reader.Next(line);) {
@@ -23,7 +23,8 @@ int CPluConverter::ConvertToBinary(int scaleType) {
             }
         }
         writer.WritePending();
-    });
+    };
+    return RunLineConversion(inputPath_, outputPath_, writeBlocks);
 }
 
 int CPluConverter::BuildBinaryRecord(std::string_view line, PluRecord& record) const {

@@ -32,6 +32,13 @@ public:
     void RewriteBlockHeader(OutputFile& file, std::int64_t offset, int count,
                             BlockHeader& header) const;
 
+    // Source text to scale text of type 0 or 1. Any other type shows the
+    // message and returns 2 without opening a file.
+    int ConvertToScaleText(int scaleType);
+
+    // Type-0 scale text back to source text, one line per pair of record lines.
+    int ConvertScaleTextToSource();
+
 private:
     const char* inputPath_ = nullptr;
     const char* outputPath_ = nullptr;

@@ -32,10 +32,16 @@ struct PluFields {
     }
 };
 
-// Bit 0 = field 11, bit 1 = field 12, bit 5 = field 13; only their low bits count.
+// The bits of `flags` that fields 11, 12 and 13 set.
+constexpr std::uint16_t kFlagField11 = 1 << 0;
+constexpr std::uint16_t kFlagField12 = 1 << 1;
+constexpr std::uint16_t kFlagField13 = 1 << 5;
+
+// Only the low bit of each field counts.
 constexpr std::uint16_t PluFlags(const PluFields& f) {
-    return static_cast<std::uint16_t>((f.field11 & 1) | (f.field12 & 1) << 1 |
-                                      (f.field13 & 1) << 5);
+    return static_cast<std::uint16_t>((f.field11 & 1 ? kFlagField11 : 0) |
+                                      (f.field12 & 1 ? kFlagField12 : 0) |
+                                      (f.field13 & 1 ? kFlagField13 : 0));
 }
 
 }  // namespace pluconv

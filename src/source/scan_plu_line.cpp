@@ -8,6 +8,7 @@ namespace pluconv {
 namespace {
 
 constexpr std::string_view kTolerantFormat = "%d,%I64d,%d,%f,%d,%d,%d,%d,%d,%f,%d,%d,%d";
+constexpr std::string_view kPlainFormat = "%d, %I64d,%d,%f,%d,%d ,%d,%d,%d,%f,%d,%d,%d";
 
 // Offset just past the n-th comma from `from`, or npos.
 std::size_t PastComma(std::string_view line, std::size_t from, int n) {
@@ -17,6 +18,18 @@ std::size_t PastComma(std::string_view line, std::size_t from, int n) {
         from = static_cast<std::size_t>(static_cast<const char*>(comma) - line.data()) + 1;
     }
     return from;
+}
+
+bool ScanFields(std::string_view line, std::string_view format,
+                ScanCursor (*cursorOver)(std::string_view), PluFields& fields) {
+    const std::optional<TextField> text = LocateTextField(line);
+    if (!text) return false;
+    // The numeric fields end at the 13th comma; neither format reads past it.
+    ScanCursor in = cursorOver(line.substr(0, text->begin - 1));
+    const auto slots = fields.ScanSlots();
+    MatchFormat(format, in, slots);
+    fields.text = TrimWhiteSpace(line.substr(text->begin, text->end - text->begin));
+    return true;
 }
 
 }  // namespace
@@ -29,14 +42,11 @@ std::optional<TextField> LocateTextField(std::string_view line) {
 }
 
 bool ScanPluLine(std::string_view line, PluFields& fields) {
-    const std::optional<TextField> text = LocateTextField(line);
-    if (!text) return false;
-    // The numeric fields end at the 13th comma; the scan never reads past it.
-    ScanCursor in = ScanCursor::ZeroFilled(line.substr(0, text->begin - 1));
-    const auto slots = fields.ScanSlots();
-    MatchFormat(kTolerantFormat, in, slots);
-    fields.text = TrimWhiteSpace(line.substr(text->begin, text->end - text->begin));
-    return true;
+    return ScanFields(line, kTolerantFormat, ScanCursor::ZeroFilled, fields);
+}
+
+bool ScanPluLinePlain(std::string_view line, PluFields& fields) {
+    return ScanFields(line, kPlainFormat, ScanCursor::Plain, fields);
 }
 
 }  // namespace pluconv

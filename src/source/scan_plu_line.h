@@ -23,4 +23,10 @@ std::optional<TextField> LocateTextField(std::string_view line);
 // `fields` untouched, for a line of fewer than 13 commas.
 bool ScanPluLine(std::string_view line, PluFields& fields);
 
+// The plain scan of scale type 1: the numeric fields as they stand, no
+// spaces dropped and no zeros put in. White space in front of a number is
+// skipped and signs are read, but an empty field or white space before a
+// comma stops the scan (only field 6 may have it). Otherwise as ScanPluLine.
+bool ScanPluLinePlain(std::string_view line, PluFields& fields);
+
 }  // namespace pluconv

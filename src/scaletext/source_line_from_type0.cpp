@@ -1,0 +1,74 @@
+#include "scaletext/source_line_from_type0.h"
+
+#include <cstdint>
+
+#include "frame/white_space.h"
+#include "scaletext/printf_columns.h"
+#include "scaletext/scale_text_layout.h"
+#include "source/plu_fields.h"
+#include "source/scan_format.h"
+
+namespace pluconv {
+namespace {
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The leading hexadecimal number of a field, white space skipped; 0 without one.
+std::uint32_t LeadingHex(std::string_view text) {
+    while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+    std::uint32_t value = 0;
+    for (char c : text) {
+        const int digit = HexDigit(c);
+        if (digit < 0) break;
+        value = value * 16 + static_cast<std::uint32_t>(digit);
+    }
+    return value;
+}
+
+int Bit(std::uint32_t flags, std::uint16_t bit) {
+    return (flags & bit) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void AppendSourceLine(std::string_view line, std::string& out) {
+    using namespace type0;
+    const auto number = [line](LineField f) { return LeadingInteger(FieldIn(line, f)); };
+    const std::uint32_t flags = LeadingHex(FieldIn(line, kFlags));
+
+    AppendInteger(out, number(kPluno), 6);
+    out += ',';
+    AppendRightAligned(out, FieldIn(line, kItemCode), 13);
+    out += ',';
+    AppendInteger(out, number(kField3), 2);
+    out += ',';
+    AppendFixed(out, static_cast<float>(number(kPrice) / 100.0), 7, 2);
+    out += ',';
+    AppendInteger(out, number(kField5), 2);
+    out += ',';
+    AppendInteger(out, number(kField6), 3);
+    out += ',';
+    AppendInteger(out, number(kField7));
+    out += ',';
+    AppendInteger(out, number(kField8), 3);
+    out += ',';
+    AppendInteger(out, number(kField9), 3);
+    out += ',';
+    // Written unscaled, so read unscaled: the round trip keeps the value.
+    AppendFixed(out, static_cast<float>(number(kField10)), 8, 3);
+    out += ',';
+    AppendInteger(out, Bit(flags, kFlagField11));
+    out += ',';
+    AppendInteger(out, Bit(flags, kFlagField12));
+    out += ',';
+    AppendInteger(out, Bit(flags, kFlagField13));
+    out += ',';
+    out += TrimWhiteSpace(FieldIn(line, kText));
+}
+
+}  // namespace pluconv

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pluconv {
+
+// Appends the PLU source line that a type-0 207 line (107 characters) stands
+// for, printed as "%6d,%13s,%2d,%7.2f,%2d,%3d,%d,%3d,%3d,%8.3f,%d,%d,%d,%s"
+// prints it: the fields in source order, the item code as its characters
+// stand, field10 unscaled, the three flag bits as 0 or 1, the text trimmed.
+// Decimal fields are read as atoi reads them, saturated to 32 bits.
+void AppendSourceLine(std::string_view line207, std::string& out);
+
+}  // namespace pluconv

@@ -1,0 +1,87 @@
+#include "scaletext/type0_scale_text.h"
+
+#include <string>
+
+#include "binary/block_header.h"
+#include "binary/fixed_width.h"
+#include "frame/white_space.h"
+#include "scaletext/scale_text_layout.h"
+#include "scaletext/text_output.h"
+#include "source/d_command.h"
+#include "source/line_kind.h"
+#include "source/scan_plu_line.h"
+
+namespace pluconv {
+namespace {
+
+void WriteArticle(const PluFields& f, OutputFile& out) {
+    using namespace type0;
+    FixedLine<kPluLine207.size()> line207(kPluLine207);
+    PutNumber(line207[kPluno], f.pluno);
+    PutNumber(line207[kItemCode], f.itemCode);
+    PutText(line207[kText], f.text);
+    PutNumber(line207[kPrice], RoundScaled(f.price, 100));
+    PutNumber(line207[kField7], f.field7);
+    PutNumber(line207[kField5], f.field5);
+    PutNumber(line207[kField10], RoundScaled(f.field10, 1));
+    PutNumber(line207[kField3], f.field3);
+    PutHex4(line207[kFlags], PluFlags(f));
+    PutNumber(line207[kField9], f.field9);
+    PutNumber(line207[kField8], f.field8);
+    PutNumber(line207[kField6], f.field6);
+    WriteLine(out, line207.View());
+
+    FixedLine<kPluLine208.size()> line208(kPluLine208);
+    PutNumber(line208[kPluno], f.pluno);
+    WriteLine(out, line208.View());
+}
+
+void WriteCommand(const DCommand& command, OutputFile& out) {
+    using namespace type0;
+    const Operation operation = command.allPlus ? Operation::kAllPlus : Operation::kOnePlu;
+    const ZeroPadded number = FormatZeroPadded(command.pluNumber, kPluno.width);
+    for (const std::string_view prefix : {kCommandPrefix207, kCommandPrefix208}) {
+        std::string line(prefix);
+        PutNumber(std::span(line).subspan(kOperation.at, kOperation.width),
+                  static_cast<std::int64_t>(operation));
+        line += number.View();
+        if (prefix == kCommandPrefix207) line.append(kCommandSpaces207, ' ');
+        WriteLine(out, line);
+    }
+}
+
+void WritePassThrough(std::string_view line, OutputFile& out) {
+    out.Write(line);
+    if (line.size() < type0::kPassThroughWidth)
+        out.Write(std::string(type0::kPassThroughWidth - line.size(), ' '));
+    out.Write(kLineEnd);
+}
+
+}  // namespace
+
+void WriteType0ScaleText(LineReader& reader, OutputFile& out) {
+    for (SourceLine line; reader.Next(line);) {
+        switch (ClassifyForType0(line.text)) {
+            case Type0LineKind::kEndOfInput:
+                return;
+            case Type0LineKind::kPassThrough:
+                WritePassThrough(line.text, out);
+                break;
+            case Type0LineKind::kBlank:
+                break;
+            case Type0LineKind::kKeyword:
+                WriteLine(out, TrimWhiteSpace(line.text));
+                break;
+            case Type0LineKind::kDCommand:
+                WriteCommand(ParseDCommand(TrimWhiteSpace(line.text)), out);
+                break;
+            case Type0LineKind::kPlu: {
+                PluFields fields;  // every article starts from zeros
+                if (ScanPluLine(line.text, fields)) WriteArticle(fields, out);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace pluconv

@@ -1,0 +1,42 @@
+#include "scaletext/type1_scale_text.h"
+
+#include "binary/fixed_width.h"
+#include "scaletext/scale_text_layout.h"
+#include "scaletext/text_output.h"
+#include "source/scan_plu_line.h"
+
+namespace pluconv {
+namespace {
+
+void WriteArticle(const PluFields& f, OutputFile& out) {
+    using namespace type1;
+    FixedLine<kPluLine207.size()> line207(kPluLine207);
+    PutNumber(line207[kPluno], f.pluno);
+    PutNumber(line207[kItemCode], f.itemCode);
+    PutText(line207[kText], f.text);
+    PutNumber(line207[kPrice], RoundScaled(f.price, 100));
+    PutNumber(line207[kField7], f.field7);
+    PutNumber(line207[kField3], f.field3);
+    PutNumber(line207[kField5], f.field5);
+    PutHex4(line207[kFlags], PluFlags(f));
+    WriteLine(out, line207.View());
+
+    FixedLine<kPluLine208.size()> line208(kPluLine208);
+    PutNumber(line208[kPluno], f.pluno);
+    PutNumber(line208[kField6], f.field6);
+    PutNumber(line208[kField9], f.field9);
+    PutNumber(line208[kField8], f.field8);
+    PutNumber(line208[kField10], RoundScaled(f.field10, 1));
+    WriteLine(out, line208.View());
+}
+
+}  // namespace
+
+void WriteType1ScaleText(LineReader& reader, OutputFile& out) {
+    for (SourceLine line; reader.Next(line) && !line.text.empty();) {
+        PluFields fields;  // every article starts from zeros
+        if (ScanPluLinePlain(line.text, fields)) WriteArticle(fields, out);
+    }
+}
+
+}  // namespace pluconv

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "frame/line_reader.h"
+#include "frame/output_file.h"
+
+namespace pluconv {
+
+// Source lines to type-1 scale text, up to the first empty line: two record
+// lines per line of at least 13 commas, nothing for any other line.
+void WriteType1ScaleText(LineReader& reader, OutputFile& out);
+
+}  // namespace pluconv
