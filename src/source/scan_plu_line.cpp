@@ -1,7 +1,5 @@
 #include "source/scan_plu_line.h"
 
-#include <cstring>
-
 #include "frame/white_space.h"
 
 namespace pluconv {
@@ -10,14 +8,13 @@ namespace {
 constexpr std::string_view kTolerantFormat = "%d,%I64d,%d,%f,%d,%d,%d,%d,%d,%f,%d,%d,%d";
 constexpr std::string_view kPlainFormat = "%d, %I64d,%d,%f,%d,%d ,%d,%d,%d,%f,%d,%d,%d";
 
-// Offset just past the n-th comma from `from`, or npos.
+// Offset just past the n-th comma from `from`, or npos. The fields are
+// short, so a plain loop beats a library search per comma.
 std::size_t PastComma(std::string_view line, std::size_t from, int n) {
-    for (; n > 0; --n) {
-        const void* comma = std::memchr(line.data() + from, ',', line.size() - from);
-        if (comma == nullptr) return std::string_view::npos;
-        from = static_cast<std::size_t>(static_cast<const char*>(comma) - line.data()) + 1;
+    for (; from < line.size(); ++from) {
+        if (line[from] == ',' && --n == 0) return from + 1;
     }
-    return from;
+    return std::string_view::npos;
 }
 
 bool ScanFields(std::string_view line, std::string_view format,

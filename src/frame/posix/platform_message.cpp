@@ -8,9 +8,13 @@ namespace pluconv {
 
 // No window system here: the message goes to standard error, readable.
 void ShowPlatformMessage(void* /*context*/, std::string_view text) {
-    const std::string utf8 = Cp1251ToUtf8(text) + '\n';
-    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
-    std::fflush(stderr);
+    try {
+        const std::string utf8 = Cp1251ToUtf8(text) + '\n';
+        std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+        std::fflush(stderr);
+    } catch (...) {
+        // Out of memory: the message is lost, the conversion's result still tells.
+    }
 }
 
 }  // namespace pluconv
