@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "frame/module_state.h"
 #include "pluconv.h"
 
 namespace {
@@ -13,9 +14,14 @@ constexpr const char* kUsage =
     "       pluconv from-scale-text SCALETEXT SOURCE\n"
     "       pluconv --help | --version\n";
 
+// A console tool shows the library's message on standard error, on every
+// platform, rather than in a window.
+constexpr pluconv::ModuleState kConsole{&pluconv::WriteMessageToStandardError, nullptr};
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    const pluconv::ModuleStateGuard console(kConsole);
     CLI::App app{"Converts PLU source text for weighing scales.", "pluconv"};
     app.set_version_flag("--version", "pluconv " PLUCONV_VERSION_STRING);
     app.require_subcommand(1);

@@ -33,4 +33,7 @@ const ModuleState& CurrentModuleState();
 // Shows the message through the current module state.
 void ShowMessage(std::string_view text);
 
+// A message sink for consoles: the text on standard error, as UTF-8.
+void WriteMessageToStandardError(void* context, std::string_view text);
+
 }  // namespace pluconv

@@ -5,10 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
+
+#include "frame/temporary_names.h"
 
 namespace pluconv::platform {
 namespace {
@@ -19,18 +19,11 @@ int Fd(Handle h) {
     return static_cast<int>(h);
 }
 
-// A name beside the target that no other writer uses: the process id and a
-// clock reading, retried while the name is taken.
 Handle CreateTemporaryBeside(const std::string& finalPath, std::string& tempPath) {
-    const auto seed = static_cast<unsigned long long>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
-    for (unsigned attempt = 0; attempt < 64; ++attempt) {
-        char suffix[64];
-        std::snprintf(suffix, sizeof suffix, ".tmp%ld.%llx", static_cast<long>(getpid()),
-                      (seed + attempt * 0x9E3779B97F4A7C15ULL) & 0xFFFFFFFFFFULL);
-        tempPath = finalPath + suffix;
-        const int fd =
-            open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
+    const TemporaryNames names(finalPath, static_cast<long>(getpid()));
+    for (unsigned attempt = 0; attempt < TemporaryNames::kAttempts; ++attempt) {
+        tempPath = names.Name(attempt);
+        const int fd = open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kCreateMode);
         if (fd >= 0) return fd;
         if (errno != EEXIST) break;
     }

@@ -1,20 +1,10 @@
-#include <cstdio>
-#include <string>
-
-#include "frame/cp1251.h"
 #include "frame/plu_app.h"
 
 namespace pluconv {
 
 // No window system here: the message goes to standard error, readable.
-void ShowPlatformMessage(void* /*context*/, std::string_view text) {
-    try {
-        const std::string utf8 = Cp1251ToUtf8(text) + '\n';
-        std::fwrite(utf8.data(), 1, utf8.size(), stderr);
-        std::fflush(stderr);
-    } catch (...) {
-        // Out of memory: the message is lost, the conversion's result still tells.
-    }
+void ShowPlatformMessage(void* context, std::string_view text) {
+    WriteMessageToStandardError(context, text);
 }
 
 }  // namespace pluconv

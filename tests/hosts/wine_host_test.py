@@ -1,0 +1,247 @@
+"""The Windows binaries under Wine against the Linux build, byte for byte.
+
+Every conversion case is laid out twice, in a Linux tree and a Windows tree.
+The Linux library converts the first tree in this process; the Windows host
+program converts the second through the DLL under Wine, in one Wine session.
+Both trees must then hold the same files with the same bytes, and both sides
+must return the expected result code. A host linked with the DLL's import
+library, and the Windows tool against the Linux tool, are compared the same way.
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+from pluconv_library import load_converter
+
+DIRECTORY = object()  # a source or an existing output that is a directory
+
+
+def plu(number, text=b"Item"):
+    return b"%d,%d,45,1.25,3,12,1,5,6,250,1,1,1,%s" % (number, 2000000000000 + number, text)
+
+
+def plus(first, last):
+    return [plu(n) for n in range(first, last + 1)]
+
+
+def lines(*items, end=b"\r\n"):
+    return b"".join(item + end for item in items)
+
+
+CP1251_TEXT = "Груши свежие отборные в ящике".encode("cp1251")  # 29 bytes: cut at 28
+
+# name, source, existing output, where the output goes, expected result
+CASES = [
+    ("three PLU lines", lines(*plus(1, 3)), None, "file", 0),
+    ("nine PLU lines: blocks of 8 and 1", lines(*plus(1, 9)), None, "file", 0),
+    ("D:A between lines 3 and 4", lines(*plus(1, 3), b"D:A", *plus(4, 5)), None, "file", 0),
+    ("d:17", lines(plu(1), b"d:17", plu(2)), None, "file", 0),
+    ("D with no colon", lines(b"D", plu(1)), None, "file", 0),
+    ("D:A with a trailing space", lines(b"D:A ", plu(1)), None, "file", 0),
+    ("S line ends the input", lines(*plus(1, 2), b"S", plu(3)), None, "file", 0),
+    ("empty line mid-file", lines(*plus(1, 2), b"", plu(3)), None, "file", 0),
+    ("LF line ends", lines(*plus(1, 3), end=b"\n"), None, "file", 0),
+    ("no line end after the last line", lines(*plus(1, 2)) + plu(3), None, "file", 0),
+    ("line over 1023 bytes", lines(plu(1, b"X" * 1500), plu(2)), None, "file", 0),
+    ("Windows-1251 text", lines(plu(1, CP1251_TEXT), plu(2, CP1251_TEXT[:5])), None, "file", 0),
+    ("line of fewer than 13 commas", lines(b"1,2,3,4", plu(2)), None, "file", 0),
+    ("only an empty first line", lines(b""), None, "file", 0),
+    ("existing output replaced", lines(*plus(1, 3)), b"\xff" * 4096, "file", 0),
+    ("existing hidden output replaced", lines(*plus(1, 3)), b"\xff" * 4096, "hidden file", 0),
+    ("output to the null device", lines(*plus(1, 3)), None, "null device", 0),
+    ("missing input", None, None, "file", 1),
+    ("missing input leaves the output as it was", None, b"old bytes", "file", 1),
+    ("missing output directory", lines(*plus(1, 3)), None, "missing directory", 1),
+    ("input is a directory", DIRECTORY, None, "file", 1),
+    ("output is a directory", lines(*plus(1, 3)), DIRECTORY, "file", 1),
+]
+
+# The tool's commands with their exit status, on the example and on a source
+# of PLU lines only (a command line would end the read-back of scale text).
+# Arguments with a dot name files in the tool's directory; the text outputs
+# show CR LF written once per line. Scale type 5 shows the one message, which
+# Wine without a display closes at once.
+EXAMPLE = object()
+TOOL_SOURCE = lines(*plus(1, 3), plu(4, CP1251_TEXT))
+TOOL_COMMANDS = [
+    (("to-binary", EXAMPLE, "articles.plu"), 0),
+    (("to-scale-text", "--type", "0", "source.txt", "type0.txt"), 0),
+    (("to-scale-text", "--type", "1", "source.txt", "type1.txt"), 0),
+    (("from-scale-text", "type0.txt", "read back.txt"), 0),
+    (("to-scale-text", "--type", "5", "source.txt", "type5.txt"), 2),
+]
+
+
+def windows_path(path):
+    """Wine's drive Z: is the Unix root."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def write(path, data):
+    if data is DIRECTORY:
+        os.mkdir(path)
+    elif data is not None:
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+def lay_out(root, index, source, existing, where):
+    """Writes one case's files under root; returns its source and output paths."""
+    source_path = os.path.join(root, "%02d source.txt" % index)
+    write(source_path, source)
+    name = "%02d output.plu" % index
+    output_path = {
+        "file": os.path.join(root, name),
+        "hidden file": os.path.join(root, "." + name),  # Wine shows dot files as hidden
+        "missing directory": os.path.join(root, "no such directory", name),
+        "null device": None,
+    }[where]
+    write(output_path, existing)
+    return source_path, output_path
+
+
+def snapshot(root):
+    """Every file and directory under root, by relative path, with its bytes."""
+    found = {}
+    for directory, subdirectories, files in os.walk(root):
+        for name in subdirectories:
+            found[os.path.relpath(os.path.join(directory, name), root)] = "<directory>"
+        for name in files:
+            path = os.path.join(directory, name)
+            found[os.path.relpath(path, root)] = read(path)
+    return found
+
+
+def differences(linux, windows):
+    problems = []
+    for name in sorted(set(linux) | set(windows)):
+        a, b = linux.get(name), windows.get(name)
+        if a == b:
+            continue
+        if a is None or b is None:
+            problems.append("%s: only on %s" % (name, "Windows" if a is None else "Linux"))
+        elif isinstance(a, str) or isinstance(b, str):
+            problems.append("%s: a directory on one side only" % name)
+        else:
+            at = next((i for i, (x, y) in enumerate(zip(a, b)) if x != y), min(len(a), len(b)))
+            problems.append("%s: %d bytes on Linux, %d on Windows, first difference at %d"
+                            % (name, len(a), len(b), at))
+    return problems
+
+
+def wine(args, options):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env.update(WINEPREFIX=options.prefix, WINEARCH="win32", WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=",  # no prompts to install Mono or Gecko
+               WINEPATH=windows_path(os.path.dirname(options.dll)))  # where hosts find the DLL
+    # Wine's background processes inherit standard error and hold it for a
+    # while after the program ends: a file, unlike a pipe, is not waited for.
+    with tempfile.TemporaryFile() as errors:
+        run = subprocess.run([options.wine] + args, env=env, stdout=subprocess.PIPE,
+                             stderr=errors)
+        errors.seek(0)
+        run.stderr = errors.read()
+    return run
+
+
+def failed_run(name, run):
+    return "%s: exit %d\n%s" % (name, run.returncode, run.stderr.decode(errors="replace"))
+
+
+def check_cases(cases, options):
+    linux_root = os.path.join(options.work, "linux")
+    windows_root = os.path.join(options.work, "windows")
+    os.makedirs(linux_root)
+    os.makedirs(windows_root)
+    convert = load_converter(options.library)
+    linux_results, pairs = [], []
+    for index, (_, source, existing, where, _) in enumerate(cases):
+        source_path, output_path = lay_out(linux_root, index, source, existing, where)
+        linux_results.append(convert(os.fsencode(source_path),
+                                     os.fsencode(output_path or os.devnull)))
+        source_path, output_path = lay_out(windows_root, index, source, existing, where)
+        pairs += [windows_path(source_path), windows_path(output_path) if output_path else "NUL"]
+
+    run = wine([options.host, windows_path(options.dll)] + pairs, options)
+    if run.returncode != 0:
+        return [failed_run("dll_host.exe", run)]
+    windows_results = [int(line) for line in run.stdout.split()]
+    if len(windows_results) != len(cases):
+        return ["dll_host.exe gave %d results for %d calls" % (len(windows_results), len(cases))]
+    problems = []
+    for (name, _, _, _, expected), linux, windows in zip(cases, linux_results, windows_results):
+        if not linux == windows == expected:
+            problems.append("%s: Linux %d, Windows %d, expected %d"
+                            % (name, linux, windows, expected))
+    return problems + differences(snapshot(linux_root), snapshot(windows_root))
+
+
+def check_linked_host(example, expected, options):
+    output = os.path.join(options.work, "linked.plu")
+    run = wine([options.linked_host, windows_path(example), windows_path(output)], options)
+    if run.returncode != 0:
+        return [failed_run("linked_host.exe", run)]
+    return differences({"linked.plu": expected}, {"linked.plu": read(output)})
+
+
+def check_tool(example, options):
+    linux_root = os.path.join(options.work, "tool", "linux")
+    windows_root = os.path.join(options.work, "tool", "windows")
+    for root in (linux_root, windows_root):
+        os.makedirs(root)
+        write(os.path.join(root, "source.txt"), TOOL_SOURCE)
+
+    def arguments(command, root, to_path):
+        def argument(a):
+            if a is EXAMPLE:
+                return to_path(example)
+            return to_path(os.path.join(root, a)) if "." in a else a
+        return [argument(a) for a in command]
+
+    problems = []
+    for command, status in TOOL_COMMANDS:
+        name = "pluconv " + " ".join(a for a in command if a is not EXAMPLE)
+        linux = subprocess.run([options.linux_tool] + arguments(command, linux_root, str),
+                               capture_output=True)
+        windows = wine([options.tool] + arguments(command, windows_root, windows_path), options)
+        for side, run in (("Linux", linux), ("Windows", windows)):
+            if run.returncode != status:
+                problems.append(failed_run("%s on %s (expected %d)" % (name, side, status), run))
+    return problems + ["pluconv: " + problem for problem in
+                       differences(snapshot(linux_root), snapshot(windows_root))]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("library", "linux-tool", "dll", "host", "linked-host", "tool", "wine",
+                 "examples", "work", "prefix"):
+        parser.add_argument("--" + name, required=True)
+    options = parser.parse_args()
+    shutil.rmtree(options.work, ignore_errors=True)
+
+    example = os.path.join(options.examples, "articles.txt")
+    cases = [("the example", read(example), None, "file", 0)] + CASES
+    problems = check_cases(cases, options)
+    linux_example_output = os.path.join(options.work, "linux", "00 output.plu")
+    problems += check_linked_host(example, read(linux_example_output), options)
+    problems += check_tool(example, options)
+
+    for problem in problems:
+        print("FAIL " + problem)
+    print("%d conversion cases through the DLL, the linked host and %d tool commands under"
+          " Wine: %s" % (len(cases), len(TOOL_COMMANDS),
+                         "%d problems" % len(problems) if problems else "all match Linux"))
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
