@@ -162,7 +162,7 @@ def check_cases(cases, options):
     windows_root = os.path.join(options.work, "windows")
     os.makedirs(linux_root)
     os.makedirs(windows_root)
-    convert = load_converter(options.library)
+    convert = load_converter(options.linux_so)
     linux_results, pairs = [], []
     for index, (_, source, existing, where, _) in enumerate(cases):
         source_path, output_path = lay_out(linux_root, index, source, existing, where)
@@ -222,7 +222,7 @@ def check_tool(example, options):
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("library", "linux-tool", "dll", "host", "linked-host", "tool", "wine",
+    for name in ("linux-so", "linux-tool", "dll", "host", "linked-host", "tool", "wine",
                  "examples", "work", "prefix"):
         parser.add_argument("--" + name, required=True)
     options = parser.parse_args()
