@@ -8,32 +8,19 @@
 #include "frame/output_file.h"
 #include "frame/plu_converter.h"
 #include "support/file_bytes.h"
+#include "support/run_conversion.h"
 #include "support/temp_dir.h"
 
 namespace pluconv {
 namespace {
 
 using test::FromHex;
+using test::ToBinary;
 using test::ToHex;
 
 const std::string kMagic = "ZARQ_PX27_BINFILE_V4.01  ";
 const std::string kApples = "12,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\r\n";
 const std::string kPears = "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears\r\n";
-
-// Converts source text through a file pair, as the host does.
-std::string ToBinary(const std::string& source, int* result = nullptr) {
-    test::TempDir dir;
-    test::WriteFileBytes(dir / "source.txt", source);
-    const std::string input = dir / "source.txt";
-    const std::string output = dir / "out.plu";
-    CPluConverter converter;
-    converter.SetInputPath(input.c_str());
-    converter.SetOutputPath(output.c_str());
-    const int rc = converter.ConvertToBinary(0);
-    if (result != nullptr) *result = rc;
-    EXPECT_EQ(rc, 0);
-    return test::ReadFileBytes(output);
-}
 
 std::string PluHeader(int count) {
     const int length = 68 * count + 8;
