@@ -1,6 +1,6 @@
 /*
- * A Windows host linked with pluconv.h and the DLL's import library, so the
- * loader resolves the export when the program starts.
+ * A host linked with pluconv.h and the library (on Windows through the
+ * DLL's import library), so the loader resolves the export at start-up.
  *
  *   linked_host SOURCE BINARY
  *
