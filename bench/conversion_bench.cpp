@@ -42,7 +42,8 @@ void ConvertToBinary(benchmark::State& state) {
     const std::string input = (dir / "pluconv-bench-source.txt").string();
     const std::string output = (dir / "pluconv-bench-output.plu").string();
     const std::string source = pluconv::bench::GenerateSource(lines);
-    std::ofstream(input, std::ios::binary).write(source.data(), static_cast<std::streamsize>(source.size()));
+    std::ofstream(input, std::ios::binary)
+        .write(source.data(), static_cast<std::streamsize>(source.size()));
     for (auto _ : state) {
         pluconv::CPluConverter converter;
         converter.SetInputPath(input.c_str());

@@ -6,7 +6,8 @@
 namespace pluconv::cli {
 
 void AddToBinaryCommand(CLI::App& app, int& exitStatus) {
-    auto* command = app.add_subcommand("to-binary", "Convert PLU source text into a binary PLU file");
+    auto* command =
+        app.add_subcommand("to-binary", "Convert PLU source text into a binary PLU file");
     auto source = std::make_shared<std::string>();
     auto binary = std::make_shared<std::string>();
     command->add_option("SOURCE", *source, "PLU source text file")->required();

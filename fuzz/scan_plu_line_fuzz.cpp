@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     pluconv::PluFields fields;
     if (pluconv::ScanPluLine(line, fields)) {
-        if (fields.text.data() < line.data() || fields.text.data() + fields.text.size() > line.data() + line.size())
+        if (fields.text.data() < line.data() ||
+            fields.text.data() + fields.text.size() > line.data() + line.size())
             std::abort();
         pluconv::PluRecord record;
         pluconv::FillPluRecord(fields, record);

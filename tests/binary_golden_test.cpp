@@ -40,7 +40,8 @@ std::string Blocks(const std::string& file) {
     for (std::size_t at = kMagic.size(); at + 15 <= file.size();) {
         const std::string header = file.substr(at, 15);
         out += ToHex(header) + "\n";
-        const auto length = static_cast<unsigned char>(header[1]) | static_cast<unsigned char>(header[2]) << 8;
+        const auto length =
+            static_cast<unsigned char>(header[1]) | static_cast<unsigned char>(header[2]) << 8;
         at += 7 + length;
     }
     return out;
@@ -93,7 +94,8 @@ TEST(BinaryFile, FieldsAreRoundedCutAndPadded) {
         {"1,0,0,1e30,0,0,0,0,0,0,0,0,0,x", 46, FromHex("FF FF FF 7F")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ToHex(RecordOf(c.line).substr(c.offset, c.bytes.size())), ToHex(c.bytes)) << c.line;
+        EXPECT_EQ(ToHex(RecordOf(c.line).substr(c.offset, c.bytes.size())), ToHex(c.bytes))
+            << c.line;
     }
 }
 
@@ -115,8 +117,8 @@ TEST(BinaryFile, NineLinesGiveBlocksOfEightAndOne) {
 }
 
 TEST(BinaryFile, DCommandsWriteThePendingBlockFirst) {
-    const std::string allPlus = FromHex("02 23 00 01 00 1B 00 00 CF 00 08 00 01 00 00 00 00 00 00") +
-                                std::string(23, ' ');
+    const std::string allPlus =
+        FromHex("02 23 00 01 00 1B 00 00 CF 00 08 00 01 00 00 00 00 00 00") + std::string(23, ' ');
     const std::string file = ToBinary(kApples + kPears + kApples + "D:A\r\n" + kPears);
     EXPECT_EQ(file.size(), 25u + 219u + 42u + 83u);
     EXPECT_EQ(ToHex(file.substr(25 + 219, 42)), ToHex(allPlus));
@@ -157,8 +159,8 @@ TEST(BinaryFile, StopAndEmptyLinesEndTheInput) {
 }
 
 TEST(BinaryFile, LinesThatAreNoPluLinesAreSkipped) {
-    const std::string file = ToBinary("12,42,0,9.99,0,0,0,0,0,0,0,0,Twelve commas\n" + kApples +
-                                      "   \n" + kPears);
+    const std::string file =
+        ToBinary("12,42,0,9.99,0,0,0,0,0,0,0,0,Twelve commas\n" + kApples + "   \n" + kPears);
     EXPECT_EQ(file, kMagic + PluHeader(2) + RecordOf(kApples) + RecordOf(kPears));
 }
 

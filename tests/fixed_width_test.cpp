@@ -57,9 +57,16 @@ TEST(RoundScaled, TruncatesAfterAddingAHalfInDoublePrecision) {
         int scale;
         std::int32_t stored;
     } const cases[] = {
-        {1.15f, 100, 115},  {9.99f, 100, 999}, {19.95f, 100, 1995}, {2.675f, 100, 267},
-        {1.005f, 100, 100}, {2.5f, 1, 3},      {2.4f, 1, 2},        {-1.25f, 100, -124},
-        {0.0f, 100, 0},     {3e9f, 1, std::numeric_limits<std::int32_t>::max()},
+        {1.15f, 100, 115},
+        {9.99f, 100, 999},
+        {19.95f, 100, 1995},
+        {2.675f, 100, 267},
+        {1.005f, 100, 100},
+        {2.5f, 1, 3},
+        {2.4f, 1, 2},
+        {-1.25f, 100, -124},
+        {0.0f, 100, 0},
+        {3e9f, 1, std::numeric_limits<std::int32_t>::max()},
         {-3e9f, 1, std::numeric_limits<std::int32_t>::min()},
         {std::numeric_limits<float>::infinity(), 100, std::numeric_limits<std::int32_t>::max()},
     };

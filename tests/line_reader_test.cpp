@@ -24,7 +24,8 @@ std::vector<Read> ReadAll(const std::string& bytes) {
     EXPECT_TRUE(file.Open((dir / "in.txt").c_str()));
     LineReader reader(file);
     std::vector<Read> lines;
-    for (SourceLine line; reader.Next(line);) lines.push_back({std::string(line.text), line.terminated});
+    for (SourceLine line; reader.Next(line);)
+        lines.push_back({std::string(line.text), line.terminated});
     EXPECT_FALSE(reader.Failed());
     return lines;
 }

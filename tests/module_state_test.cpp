@@ -46,7 +46,8 @@ TEST(ModuleState, EachThreadHasItsOwn) {
 
 TEST(Cp1251, BecomesUtf8) {
     // The scale-type message, as the library holds it.
-    EXPECT_EQ(Cp1251ToUtf8("\xee\xf8\xe8\xe1\xea\xe0 \xe2 \xe2\xfb\xe1\xee\xf0\xe5!"), "ошибка в выборе!");
+    EXPECT_EQ(Cp1251ToUtf8("\xee\xf8\xe8\xe1\xea\xe0 \xe2 \xe2\xfb\xe1\xee\xf0\xe5!"),
+              "ошибка в выборе!");
     EXPECT_EQ(Cp1251ToUtf8("\xa8\xb8\xb9\x88\x98"), "Ёё№€\xef\xbf\xbd");
     EXPECT_EQ(Cp1251ToUtf8("plain"), "plain");
 }

@@ -1,5 +1,7 @@
 // What a conversion does to the files around it: the output appears only
 // when it is complete, and a failure never damages what was there before.
+#include "frame/output_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,7 +10,6 @@
 #include <set>
 #include <string>
 
-#include "frame/output_file.h"
 #include "frame/plu_converter.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -31,7 +32,8 @@ int Convert(const std::string& input, const std::string& output) {
 // The names in a directory, to see that no temporary file is left behind.
 std::string Listing(const fs::path& dir) {
     std::set<std::string> sorted;
-    for (const auto& entry : fs::directory_iterator(dir)) sorted.insert(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir))
+        sorted.insert(entry.path().filename().string());
     std::string names;
     for (const std::string& name : sorted) names += name + " ";
     return names;

@@ -21,9 +21,19 @@ using test::ReadFileBytes;
 using test::WriteFileBytes;
 
 const std::string kPears = "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears\r\n";
-const std::string kApplesPair = "0002070000000101" "000012" "0000000000000" "Apples" +
-                                std::string(22, ' ') + " " "00000999" + std::string(35, '0') +
-                                "\r\n" "0002080000000101" "000012" + std::string(25, '0') + "\r\n";
+const std::string kApplesPair =
+    "0002070000000101"
+    "000012"
+    "0000000000000"
+    "Apples" +
+    std::string(22, ' ') +
+    " "
+    "00000999" +
+    std::string(35, '0') +
+    "\r\n"
+    "0002080000000101"
+    "000012" +
+    std::string(25, '0') + "\r\n";
 
 void Collect(void* context, std::string_view text) {
     static_cast<std::vector<std::string>*>(context)->emplace_back(text);

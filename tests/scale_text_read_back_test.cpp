@@ -13,10 +13,27 @@ using test::ScaleTextToSource;
 using test::ToBinary;
 
 // pluno 12, price 999, field10 2500, flags bits 0 and 5, the text Apples.
-const std::string kApples207 = "0002070000000101" "000012" "0000000000000" "Apples" +
-                               std::string(22, ' ') + " " "00000999" "0" "00" "0000" "00000002500"
-                               "0000" "0021" "000" "000" "000";
-const std::string kApples208 = "0002080000000101" "000012" + std::string(25, '0');
+const std::string kApples207 =
+    "0002070000000101"
+    "000012"
+    "0000000000000"
+    "Apples" +
+    std::string(22, ' ') +
+    " "
+    "00000999"
+    "0"
+    "00"
+    "0000"
+    "00000002500"
+    "0000"
+    "0021"
+    "000"
+    "000"
+    "000";
+const std::string kApples208 =
+    "0002080000000101"
+    "000012" +
+    std::string(25, '0');
 const std::string kApplesPair = kApples207 + "\r\n" + kApples208 + "\r\n";
 const std::string kApplesSource =
     "    12,0000000000000, 0,   9.99, 0,  0,0,  0,  0,2500.000,1,0,1,Apples";
@@ -59,7 +76,16 @@ INSTANTIATE_TEST_SUITE_P(
         ColumnCase{"item code as its characters stand", 22, "0004200000x 1",
                    "    12,0004200000x 1, 0,   9.99, 0,  0,0,  0,  0,2500.000,1,0,1,Apples"},
         ColumnCase{"every field in source order", 64,
-                   "12345678" "9" "87" "0000" "00000065432" "2100" "0021" "123" "456" "789",
+                   "12345678"
+                   "9"
+                   "87"
+                   "0000"
+                   "00000065432"
+                   "2100"
+                   "0021"
+                   "123"
+                   "456"
+                   "789",
                    "    12,0000000000000,2100,123456.78,87,789,9,456,123,65432.000,1,0,1,Apples"},
         ColumnCase{"flags bit 1 is field 12", 94, "0002",
                    "    12,0000000000000, 0,   9.99, 0,  0,0,  0,  0,2500.000,0,1,0,Apples"},

@@ -35,9 +35,7 @@ private:
     }
 
     // Now and then empty, which reads as 0.
-    std::string Integer(std::int64_t max) {
-        return Up(9) == 0 ? "" : std::to_string(Up(max));
-    }
+    std::string Integer(std::int64_t max) { return Up(9) == 0 ? "" : std::to_string(Up(max)); }
 
     // A whole part up to `maxWhole`, then up to `maxDecimals` decimals.
     std::string Decimal(std::int64_t maxWhole, int maxDecimals) {

@@ -14,10 +14,27 @@ using test::CrLfLines;
 using test::ToScaleText;
 
 const std::string kPears = "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears\r\n";
-const std::string kPears207 = "0002070000000101" "000007" "0000000000123" "Pears" +
-                              std::string(23, ' ') + " " "00000125" "1" "03" "0000" "00000000250"
-                              "0045" "0023" "006" "005" "012";
-const std::string kPears208 = "0002080000000101" "000007" + std::string(25, '0');
+const std::string kPears207 =
+    "0002070000000101"
+    "000007"
+    "0000000000123"
+    "Pears" +
+    std::string(23, ' ') +
+    " "
+    "00000125"
+    "1"
+    "03"
+    "0000"
+    "00000000250"
+    "0045"
+    "0023"
+    "006"
+    "005"
+    "012";
+const std::string kPears208 =
+    "0002080000000101"
+    "000007" +
+    std::string(25, '0');
 
 std::string CrLf(const std::vector<std::string>& lines) {
     std::string text;
@@ -99,11 +116,14 @@ const std::string kAll208 = "0002080008000100000000";
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Type0Lines,
     testing::Values(
-        LinesCase{"pass-through filled to 895", "0002600000abc\r\n",
+        LinesCase{"pass-through filled to 895",
+                  "0002600000abc\r\n",
                   {"0002600000abc" + std::string(882, ' ')}},
-        LinesCase{"pass-through longer than 895, whole", "0002600000" + std::string(990, 'x'),
+        LinesCase{"pass-through longer than 895, whole",
+                  "0002600000" + std::string(990, 'x'),
                   {"0002600000" + std::string(990, 'x')}},
-        LinesCase{"pass-through as read, spaces kept", "0002600000 , \r\n",
+        LinesCase{"pass-through as read, spaces kept",
+                  "0002600000 , \r\n",
                   {"0002600000 , " + std::string(882, ' ')}},
         LinesCase{"keyword trimmed", "  REPEAT_TRS \t\r\n", {"REPEAT_TRS"}},
         LinesCase{"blank line skipped", "   \r\n" + kPears, {kPears207, kPears208}},
@@ -116,18 +136,27 @@ INSTANTIATE_TEST_SUITE_P(
         LinesCase{"number in full, not cut",
                   "D:1234567\r\n",
                   {"00020700010001001234567" + std::string(23, ' '), "00020800010001001234567"}},
-        LinesCase{"D alone, PLU 0", "D\r\n",
+        LinesCase{"D alone, PLU 0",
+                  "D\r\n",
                   {"0002070001000100000000" + std::string(23, ' '), "0002080001000100000000"}},
-        LinesCase{"twelve commas, nothing", "1,2,3,4,5,6,7,8,9,10,11,12,x\r\n" + kPears,
+        LinesCase{"twelve commas, nothing",
+                  "1,2,3,4,5,6,7,8,9,10,11,12,x\r\n" + kPears,
                   {kPears207, kPears208}}),
     test::NamedByWhat());
 
 TEST(Type0ScaleText, EveryArticleStartsFromZeros) {
     // The scan of the second line stops at the minus sign: what follows is
     // 0, not what the Pears line held.
-    const std::string plums207 = "0002070000000101" "000008" "0000000000005" "Plums" +
-                                 std::string(23, ' ') + " " + std::string(43, '0');
-    const std::string plums208 = "0002080000000101" "000008" + std::string(25, '0');
+    const std::string plums207 =
+        "0002070000000101"
+        "000008"
+        "0000000000005"
+        "Plums" +
+        std::string(23, ' ') + " " + std::string(43, '0');
+    const std::string plums208 =
+        "0002080000000101"
+        "000008" +
+        std::string(25, '0');
     EXPECT_EQ(ToScaleText(0, kPears + "8,5,-3,1.25,3,12,1,5,6,250,1,1,1,Plums\r\n"),
               CrLf({kPears207, kPears208, plums207, plums208}));
 }

@@ -14,12 +14,29 @@ using test::CrLfLines;
 using test::ToScaleText;
 
 const std::string kPears = "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears";
-const std::string kPears207 = "0002070000000100" "000007" "0000000000123" "Pears" +
-                              std::string(68, ' ') + "0" "00000125" "00000000" "1" +
-                              std::string(45, '0') + "0045" "03" "0023" "000000000";
-const std::string kPears208 = "0002080000000100" "000007" + std::string(20, '0') + "012" +
-                              std::string(23, '0') + "006" "005" "00000000250" +
-                              std::string(48, '0');
+const std::string kPears207 =
+    "0002070000000100"
+    "000007"
+    "0000000000123"
+    "Pears" +
+    std::string(68, ' ') +
+    "0"
+    "00000125"
+    "00000000"
+    "1" +
+    std::string(45, '0') +
+    "0045"
+    "03"
+    "0023"
+    "000000000";
+const std::string kPears208 =
+    "0002080000000100"
+    "000007" +
+    std::string(20, '0') + "012" + std::string(23, '0') +
+    "006"
+    "005"
+    "00000000250" +
+    std::string(48, '0');
 
 TEST(Type1ScaleText, PearsGiveTheirTwoRecordLines) {
     ASSERT_EQ(kPears207.size(), 190u);
@@ -81,9 +98,10 @@ TEST(Type1ScaleText, EveryArticleStartsFromZeros) {
 TEST(Type1ScaleText, OnlyLinesOfThirteenCommasAreArticles) {
     // No line kinds but PLU lines: commands, the keyword, blank lines and
     // lines of twelve commas write nothing; an empty line ends the input.
-    const std::string source = "D:25\r\nd:a\r\nREPEAT_TRS\r\n   \r\n0002600000abc\r\n"
-                               "1,2,3,4,5,6,7,8,9,10,11,12,x\r\n" +
-                               kPears + "\r\n\r\n" + kPears + "\r\n";
+    const std::string source =
+        "D:25\r\nd:a\r\nREPEAT_TRS\r\n   \r\n0002600000abc\r\n"
+        "1,2,3,4,5,6,7,8,9,10,11,12,x\r\n" +
+        kPears + "\r\n\r\n" + kPears + "\r\n";
     EXPECT_EQ(ToScaleText(1, source), kPears207 + "\r\n" + kPears208 + "\r\n");
 }
 

@@ -34,21 +34,20 @@ TEST_P(FloatScan, ReadsPlainDecimalsOnly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FloatScan,
-    ::testing::Values(FloatCase{"1.25", 1.25f, 4}, FloatCase{"  \t\n\v\f\r7", 7.0f, 8},
-                      FloatCase{"+3.5", 3.5f, 4}, FloatCase{"-0", -0.0f, 2},
-                      FloatCase{"5.", 5.0f, 2}, FloatCase{".5", 0.5f, 2},
-                      FloatCase{"1e3", 1000.0f, 3}, FloatCase{"1E-2", 0.01f, 4},
-                      FloatCase{"2e+1x", 20.0f, 4},
-                      // An "e" counts only with a digit after it.
-                      FloatCase{"1e", 1.0f, 1}, FloatCase{"1e+", 1.0f, 1}, FloatCase{"1ex", 1.0f, 1},
-                      // No hexadecimal, infinity or NaN forms: the leading part only.
-                      FloatCase{"0x1p3", 0.0f, 1}, FloatCase{"1.5.5", 1.5f, 3},
-                      // Beyond the float range.
-                      FloatCase{"1e39", std::numeric_limits<float>::infinity(), 4},
-                      FloatCase{"-4e38", -std::numeric_limits<float>::infinity(), 5},
-                      FloatCase{"1e999999999999", std::numeric_limits<float>::infinity(), 14},
-                      FloatCase{"1e-50", 0.0f, 5}, FloatCase{"-1e-50", -0.0f, 6},
-                      FloatCase{"2.675", 2.675f, 5}));
+    ::testing::Values(
+        FloatCase{"1.25", 1.25f, 4}, FloatCase{"  \t\n\v\f\r7", 7.0f, 8},
+        FloatCase{"+3.5", 3.5f, 4}, FloatCase{"-0", -0.0f, 2}, FloatCase{"5.", 5.0f, 2},
+        FloatCase{".5", 0.5f, 2}, FloatCase{"1e3", 1000.0f, 3}, FloatCase{"1E-2", 0.01f, 4},
+        FloatCase{"2e+1x", 20.0f, 4},
+        // An "e" counts only with a digit after it.
+        FloatCase{"1e", 1.0f, 1}, FloatCase{"1e+", 1.0f, 1}, FloatCase{"1ex", 1.0f, 1},
+        // No hexadecimal, infinity or NaN forms: the leading part only.
+        FloatCase{"0x1p3", 0.0f, 1}, FloatCase{"1.5.5", 1.5f, 3},
+        // Beyond the float range.
+        FloatCase{"1e39", std::numeric_limits<float>::infinity(), 4},
+        FloatCase{"-4e38", -std::numeric_limits<float>::infinity(), 5},
+        FloatCase{"1e999999999999", std::numeric_limits<float>::infinity(), 14},
+        FloatCase{"1e-50", 0.0f, 5}, FloatCase{"-1e-50", -0.0f, 6}, FloatCase{"2.675", 2.675f, 5}));
 
 TEST(FloatScan, RejectsWhatHoldsNoDigit) {
     for (const char* input : {"", " ", ".", "-", "+.", "e5", "inf", "nan", "INFINITY", ",1"}) {
@@ -90,7 +89,8 @@ TEST(FloatScan, RoundsHalfwayCasesWithManyDigits) {
     const std::string halfway = "1.000000059604644775390625";
     for (const std::string& text :
          {halfway, halfway + "0000000000", halfway + std::string(300, '0') + "1",
-          std::string(250, '0') + "3.4028234663852886e38", "0." + std::string(300, '0') + "1e301"}) {
+          std::string(250, '0') + "3.4028234663852886e38",
+          "0." + std::string(300, '0') + "1e301"}) {
         ScanCursor in = ScanCursor::Plain(text);
         float value = 0;
         const ScanSlot slot = &value;
@@ -142,10 +142,10 @@ TEST(MatchFormat, StopsAtTheFirstMismatchAndKeepsLaterSlots) {
     };
     const Case cases[] = {
         {"%d,%d,%d", "1,2,3", 3, 1, 2, 3},
-        {"%d,%d,%d", "1 ,2,3", 1, 1, -1, -1},   // a literal comma does not skip spaces
-        {"%d,%d,%d", "1, 2,3", 3, 1, 2, 3},     // but a number does
-        {"%d ,%d,%d", "1 \t ,2,3", 3, 1, 2, 3}, // white space in the format: any run
-        {"%d ,%d,%d", "1,2,3", 3, 1, 2, 3},     // ... including none
+        {"%d,%d,%d", "1 ,2,3", 1, 1, -1, -1},    // a literal comma does not skip spaces
+        {"%d,%d,%d", "1, 2,3", 3, 1, 2, 3},      // but a number does
+        {"%d ,%d,%d", "1 \t ,2,3", 3, 1, 2, 3},  // white space in the format: any run
+        {"%d ,%d,%d", "1,2,3", 3, 1, 2, 3},      // ... including none
         {"%d,%d,%d", "1,,3", 1, 1, -1, -1},
         {"%d,%d,%d", "1,x,3", 1, 1, -1, -1},
         {"%d,%d,%d", "1,2", 2, 1, 2, -1},

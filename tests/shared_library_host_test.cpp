@@ -31,7 +31,8 @@ protected:
 };
 
 TEST_F(SharedLibraryHost, ConvertsAndReportsFailures) {
-    pluconv::test::WriteFileBytes(dir / "in.txt", "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears\r\nD:A\r\n");
+    pluconv::test::WriteFileBytes(dir / "in.txt",
+                                  "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears\r\nD:A\r\n");
     const std::string input = dir / "in.txt", output = dir / "out.plu";
     EXPECT_EQ(convert(input.c_str(), output.c_str()), 0);
     EXPECT_EQ(pluconv::test::ReadFileBytes(output).size(), 25u + 83u + 42u);
@@ -44,7 +45,8 @@ TEST_F(SharedLibraryHost, ConvertsAndReportsFailures) {
 TEST_F(SharedLibraryHost, ConvertsDifferentFilesOnSeveralThreadsAtOnce) {
     std::string source;
     for (int i = 0; i < 2000; ++i)
-        source += std::to_string(i) + "," + std::to_string(i * 7) + ",1,1.5,0,0,0,0,0,0,0,0,0,Item\n";
+        source +=
+            std::to_string(i) + "," + std::to_string(i * 7) + ",1,1.5,0,0,0,0,0,0,0,0,0,Item\n";
     pluconv::test::WriteFileBytes(dir / "in.txt", source);
     const std::string input = dir / "in.txt";
     std::vector<std::thread> threads;

@@ -14,10 +14,10 @@ void PutText(std::span<char> field, std::string_view text) {
 
 ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width) {
     char digits[24];
-    const auto magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value)
-                                     : static_cast<std::uint64_t>(value);
-    const std::size_t count =
-        static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
+    const auto magnitude =
+        value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::size_t count = static_cast<std::size_t>(
+        std::to_chars(digits, digits + sizeof digits, magnitude).ptr - digits);
     ZeroPadded out{};
     if (value < 0) out.chars[out.size++] = '-';
     const std::size_t target = std::min(width, sizeof out.chars - count);
@@ -41,8 +41,10 @@ void PutHex4(std::span<char> field, std::uint16_t value) {
 std::int32_t RoundScaled(float value, int scale) {
     const double scaled = std::trunc(static_cast<double>(value) * scale + 0.5);
     if (std::isnan(scaled)) return 0;
-    if (scaled >= std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (scaled <= std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    if (scaled >= std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (scaled <= std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
     return static_cast<std::int32_t>(scaled);
 }
 

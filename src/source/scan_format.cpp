@@ -1,7 +1,7 @@
 #include "source/scan_format.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <system_error>
 
@@ -64,7 +64,8 @@ bool TakeMagnitude(ScanCursor& in, std::uint64_t& magnitude) {
 template <typename T>
 T Saturate(bool negative, std::uint64_t magnitude) {
     constexpr auto kMax = static_cast<std::uint64_t>(std::numeric_limits<T>::max());
-    if (!negative) return magnitude > kMax ? std::numeric_limits<T>::max() : static_cast<T>(magnitude);
+    if (!negative)
+        return magnitude > kMax ? std::numeric_limits<T>::max() : static_cast<T>(magnitude);
     if (magnitude > kMax) return std::numeric_limits<T>::min();
     return static_cast<T>(-static_cast<T>(magnitude));
 }
@@ -137,7 +138,8 @@ float Magnitude(Decimal& d, long exponent) {
         // Both operands are exact floats, so one double operation rounded to
         // float gives the correctly rounded value.
         std::uint32_t digits = 0;
-        for (int i = 0; i < d.count; ++i) digits = digits * 10 + static_cast<std::uint32_t>(d.digits[i] - '0');
+        for (int i = 0; i < d.count; ++i)
+            digits = digits * 10 + static_cast<std::uint32_t>(d.digits[i] - '0');
         const double power = kExactPowersOfTen[exponent < 0 ? -exponent : exponent];
         return static_cast<float>(exponent < 0 ? digits / power : digits * power);
     }
