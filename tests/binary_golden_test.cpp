@@ -15,6 +15,7 @@ namespace pluconv {
 namespace {
 
 using test::FromHex;
+using test::RecordOf;
 using test::ToBinary;
 using test::ToHex;
 
@@ -26,12 +27,6 @@ std::string PluHeader(int count) {
     const int length = 68 * count + 8;
     return FromHex("02") + char(length & 0xFF) + char(length >> 8) + char(count) +
            FromHex("00 44 00 00 CF 00 00 00 01 00 00");
-}
-
-std::string RecordOf(const std::string& line) {
-    PluRecord record;
-    EXPECT_EQ(CPluConverter().BuildBinaryRecord(line, record), 0) << line;
-    return std::string(record.bytes.begin(), record.bytes.end());
 }
 
 // Block boundaries of a converted file: the header bytes of each block in order.

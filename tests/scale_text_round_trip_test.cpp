@@ -57,12 +57,6 @@ private:
     std::mt19937 random_;
 };
 
-std::string RecordOf(const std::string& line) {
-    PluRecord record;
-    EXPECT_EQ(CPluConverter().BuildBinaryRecord(line, record), 0) << line;
-    return std::string(record.bytes.begin(), record.bytes.end());
-}
-
 TEST(ScaleTextRoundTrip, SourceThroughType0ScaleTextGivesTheSameBinaryFile) {
     ArticleSource articles(20261222);
     std::vector<std::string> lines;
@@ -76,7 +70,7 @@ TEST(ScaleTextRoundTrip, SourceThroughType0ScaleTextGivesTheSameBinaryFile) {
     const std::vector<std::string> backLines = test::CrLfLines(back);
     ASSERT_EQ(backLines.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        ASSERT_EQ(RecordOf(backLines[i]), RecordOf(lines[i]))
+        ASSERT_EQ(test::RecordOf(backLines[i]), test::RecordOf(lines[i]))
             << "source:    " << lines[i] << "\nread back: " << backLines[i];
     }
     EXPECT_EQ(test::ToBinary(back), test::ToBinary(source));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "binary/plu_record.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -42,6 +43,12 @@ std::string ScaleTextToSource(const std::string& scaleText) {
 
 std::string ToBinary(const std::string& source) {
     return Expect0([](CPluConverter& c) { return c.ConvertToBinary(0); }, source);
+}
+
+std::string RecordOf(const std::string& line) {
+    PluRecord record;
+    EXPECT_EQ(CPluConverter().BuildBinaryRecord(line, record), 0) << line;
+    return std::string(record.bytes.begin(), record.bytes.end());
 }
 
 std::vector<std::string> CrLfLines(const std::string& text) {

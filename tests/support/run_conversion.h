@@ -23,6 +23,9 @@ std::string ToScaleText(int scaleType, const std::string& source);
 std::string ScaleTextToSource(const std::string& scaleText);
 std::string ToBinary(const std::string& source);
 
+// The 68 record bytes of one PLU line; the line must be accepted.
+std::string RecordOf(const std::string& line);
+
 // The lines of a text whose every line ends in CR LF; a line that does not
 // fails the test.
 std::vector<std::string> CrLfLines(const std::string& text);
