@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "binary/binary_plu_writer.h"
 #include "binary/block_header.h"
 #include "binary/plu_record.h"
 #include "frame/output_file.h"

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "binary/plu_record.h"
-#include "frame/plu_converter.h"
 #include "support/run_conversion.h"
 
 namespace pluconv {
