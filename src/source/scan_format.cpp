@@ -83,12 +83,15 @@ bool ScanInteger(ScanCursor& in, T& out) {
 // Significant digits kept for rounding; more than any float needs to be
 // rounded correctly. Later non-zero digits only mark the value as above.
 constexpr int kKeptDigits = 200;
-constexpr long kExponentLimit = 100000;  // far beyond the float range
+// Beyond these the value is infinite or zero: far outside the float range,
+// and small enough that no sum of them overflows.
+constexpr std::int64_t kWrittenExponentLimit = 1'000'000'000'000'000;
+constexpr std::int64_t kExponentLimit = 100000;
 
 struct Decimal {
     char digits[kKeptDigits + 1];
-    int count = 0;      // significant digits kept, leading zeros dropped
-    long exponent = 0;  // the value is the digits as an integer times 10^exponent
+    int count = 0;              // significant digits kept, leading zeros dropped
+    std::int64_t exponent = 0;  // the value is the digits as an integer times 10^exponent
     bool sawDigit = false;
     bool inexact = false;
 
@@ -117,7 +120,7 @@ void TakeDigits(ScanCursor& in, Decimal& d, bool fraction) {
 
 // An exponent counts only where a digit follows the "e" (after an optional
 // sign); otherwise the number ends before the "e".
-long TakeExponent(ScanCursor& in) {
+std::int64_t TakeExponent(ScanCursor& in) {
     if (in.Peek() != 'e' && in.Peek() != 'E') return 0;
     ScanCursor ahead = in;
     ahead.Advance();
@@ -125,14 +128,15 @@ long TakeExponent(ScanCursor& in) {
     std::uint64_t magnitude;
     if (!TakeMagnitude(ahead, magnitude)) return 0;
     in = ahead;
-    const long value = magnitude > kExponentLimit ? kExponentLimit : static_cast<long>(magnitude);
+    const auto limit = static_cast<std::uint64_t>(kWrittenExponentLimit);
+    const auto value = static_cast<std::int64_t>(magnitude > limit ? limit : magnitude);
     return negative ? -value : value;
 }
 
 // Powers of ten whose significands fit a float's 24 bits.
 constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
 
-float Magnitude(Decimal& d, long exponent) {
+float Magnitude(Decimal& d, std::int64_t exponent) {
     exponent += d.exponent;
     if (!d.inexact && d.count <= 7 && exponent >= -10 && exponent <= 10) {
         // Both operands are exact floats, so one double operation rounded to
@@ -144,8 +148,7 @@ float Magnitude(Decimal& d, long exponent) {
         return static_cast<float>(exponent < 0 ? digits / power : digits * power);
     }
     if (d.inexact) d.digits[d.count++] = '1', --exponent;
-    if (exponent > kExponentLimit) exponent = kExponentLimit;
-    if (exponent < -kExponentLimit) exponent = -kExponentLimit;
+    exponent = std::clamp(exponent, -kExponentLimit, kExponentLimit);
     char text[kKeptDigits + 24];
     std::copy_n(d.digits, d.count, text);
     char* end = text + d.count;
@@ -159,7 +162,7 @@ float Magnitude(Decimal& d, long exponent) {
     return value;
 }
 
-float ToFloat(Decimal& d, long exponent, bool negative) {
+float ToFloat(Decimal& d, std::int64_t exponent, bool negative) {
     const float magnitude = d.count == 0 ? 0.0f : Magnitude(d, exponent);
     return negative ? -magnitude : magnitude;
 }
@@ -174,7 +177,7 @@ bool ScanFloat(ScanCursor& in, float& out) {
         TakeDigits(in, d, true);
     }
     if (!d.sawDigit) return false;
-    const long exponent = TakeExponent(in);
+    const std::int64_t exponent = TakeExponent(in);
     out = ToFloat(d, exponent, negative);
     return true;
 }
