@@ -5,8 +5,6 @@
 #include <string>
 #include <thread>
 
-#include "frame/cp1251.h"
-
 namespace pluconv {
 namespace {
 
@@ -42,14 +40,6 @@ TEST(ModuleState, EachThreadHasItsOwn) {
     ShowMessage("main");
     EXPECT_EQ(main, "main");
     EXPECT_EQ(other, "worker");
-}
-
-TEST(Cp1251, BecomesUtf8) {
-    // The scale-type message, as the library holds it.
-    EXPECT_EQ(Cp1251ToUtf8("\xee\xf8\xe8\xe1\xea\xe0 \xe2 \xe2\xfb\xe1\xee\xf0\xe5!"),
-              "ошибка в выборе!");
-    EXPECT_EQ(Cp1251ToUtf8("\xa8\xb8\xb9\x88\x98"), "Ёё№€\xef\xbf\xbd");
-    EXPECT_EQ(Cp1251ToUtf8("plain"), "plain");
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/cp1251.h"
+#include "frame/code_pages.h"
 #include "frame/module_state.h"
 #include "frame/plu_converter.h"
 #include "support/case_name.h"

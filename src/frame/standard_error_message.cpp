@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/cp1251.h"
+#include "frame/code_pages.h"
 #include "frame/module_state.h"
 
 namespace pluconv {
