@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/code_pages.h"
 #include "frame/plu_converter.h"
 #include "source/scan_plu_line.h"
 #include "source_generator.h"
@@ -34,6 +35,19 @@ void ScanPluLines(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
 }
 BENCHMARK(ScanPluLines);
+
+// A UTF-8 source back to Windows-1251: mostly ASCII runs with Cyrillic texts between them.
+void Utf8SourceToCp1251(benchmark::State& state) {
+    const std::string utf8 = pluconv::Cp1251ToUtf8(pluconv::bench::GenerateSource(10000));
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        benchmark::DoNotOptimize(pluconv::Utf8ToCp1251(utf8, out));
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * utf8.size()));
+}
+BENCHMARK(Utf8SourceToCp1251);
 
 // The whole conversion, file to file, as the host runs it.
 void ConvertToBinary(benchmark::State& state) {
