@@ -5,8 +5,13 @@ namespace pluconv::cli {
 
 void AddFromScaleTextCommand(CLI::App& app, int& exitStatus) {
     AddConversionCommand(
-        app, "from-scale-text", "Convert type-0 scale text back into PLU source text",
-        {"SCALETEXT", "type-0 scale text file"}, {"SOURCE", "PLU source text file to write"},
+        app,
+        {"from-scale-text",
+         "Convert type-0 scale text back into PLU source text",
+         {"SCALETEXT", "type-0 scale text file, - for standard input"},
+         {"SOURCE", "PLU source text file to write, - for standard output"},
+         FileKind::kSource,
+         false},
         [](CPluConverter& converter) { return converter.ConvertScaleTextToSource(); }, exitStatus);
 }
 

@@ -9,5 +9,6 @@ namespace pluconv::cli {
 void AddToBinaryCommand(CLI::App& app, int& exitStatus);
 void AddToScaleTextCommand(CLI::App& app, int& exitStatus);
 void AddFromScaleTextCommand(CLI::App& app, int& exitStatus);
+void AddCheckCommand(CLI::App& app, int& exitStatus);
 
 }  // namespace pluconv::cli

@@ -4,6 +4,10 @@ add_library(pluconv_options INTERFACE)
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   target_compile_options(pluconv_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
                                                    -Wno-sign-conversion)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 at -O3 takes std::string concatenation for overlapping copies.
+    target_compile_options(pluconv_options INTERFACE -Wno-restrict)
+  endif()
   if(PLUCONV_WARNINGS_AS_ERRORS)
     target_compile_options(pluconv_options INTERFACE -Werror)
   endif()

@@ -1,30 +1,46 @@
 #include "binary/binary_plu_writer.h"
+#include "binary/binary_storage.h"
 #include "frame/line_conversion.h"
 #include "frame/plu_converter.h"
 #include "frame/result_code.h"
 #include "source/d_command.h"
 #include "source/line_kind.h"
 #include "source/scan_plu_line.h"
+#include "source/source_checks.h"
 
 namespace pluconv {
 
 int CPluConverter::ConvertToBinary(int scaleType) {
     if (scaleType != 0) return kUnsupportedScaleType;
-    const auto writeBlocks = [this](LineReader& reader, OutputFile& output) {
-        BinaryPluWriter writer(output);
+    const auto writeBlocks = [](LineConversion& conversion) {
+        BinaryPluWriter writer(conversion.output);
+        SourceChecks checks(conversion, kBinaryStorage);
         PluRecord record;
-        for (SourceLine line; reader.Next(line);) {
-            const BinaryLineKind kind = ClassifyForBinary(line.text);
-            if (kind == BinaryLineKind::kEndOfInput) break;
-            if (kind == BinaryLineKind::kDCommand) {
-                writer.AddCommand(ParseDCommand(line.text));
-            } else if (BuildBinaryRecord(line.text, record) == 0) {
-                writer.AddRecord(record);
+        for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
+            const std::string_view line = checks.Begin(read);
+            const BinaryLineKind kind = ClassifyForBinary(line);
+            if (kind == BinaryLineKind::kEndOfInput) {
+                checks.EndOfInput(line);
+                break;
             }
+            if (kind == BinaryLineKind::kDCommand) {
+                const DCommand command = ParseDCommand(line);
+                checks.Command(line, DCommandArgument(line), command);
+                writer.AddCommand(command);
+                continue;
+            }
+            PluFields fields;  // every record starts from zeros
+            if (!ScanPluLine(line, fields, checks.ScanEndSlot())) {
+                checks.Rejected(line);
+                continue;
+            }
+            checks.Article(line, fields);
+            FillPluRecord(fields, record);
+            writer.AddRecord(record);
         }
         writer.WritePending();
     };
-    return RunLineConversion(inputPath_, outputPath_, writeBlocks);
+    return RunLineConversion(inputPath_, outputPath_, options_, writeBlocks);
 }
 
 int CPluConverter::BuildBinaryRecord(std::string_view line, PluRecord& record) const {

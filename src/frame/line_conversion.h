@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/conversion_options.h"
+#include "frame/diagnostics.h"
 #include "frame/input_file.h"
 #include "frame/line_reader.h"
 #include "frame/output_file.h"
@@ -7,20 +9,50 @@
 
 namespace pluconv {
 
-// Runs `body(reader, output)` over the lines of one file into another. The
+// What the body of a line conversion works with.
+struct LineConversion {
+    LineReader& reader;
+    OutputFile& output;
+    Diagnostics& diagnostics;
+    ConversionSummary& summary;
+    SourceEncoding encoding;
+};
+
+// Reports a failed file operation and gives the result for it.
+int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operation, int error);
+
+bool OpenOutput(OutputFile& output, const char* path, OutputSink sink);
+
+// Runs `body(conversion)` over the lines of one file into another. The
 // input opens first, so a source that is missing leaves the output alone;
 // the output reaches its path only when reading and every write succeeded.
 template <typename Body>
-int RunLineConversion(const char* inputPath, const char* outputPath, Body&& body) noexcept {
+int RunLineConversion(const char* inputPath, const char* outputPath,
+                      const ConversionOptions& options, Body&& body) noexcept {
+    Diagnostics diagnostics(options.observer);
     try {
         InputFile input;
-        if (!input.Open(inputPath)) return kFileFailed;
+        if (options.input == InputSource::kStandardInput)
+            input.OpenStandardInput();
+        else if (!input.Open(inputPath))
+            return FileFailed(diagnostics, DiagnosticFile::kInput, "open", input.Error());
         OutputFile output;
-        if (!output.Open(outputPath)) return kFileFailed;
+        if (!OpenOutput(output, outputPath, options.output))
+            return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
+                              output.Error());
         LineReader reader(input);
-        body(reader, output);
-        if (reader.Failed()) return kFileFailed;
-        return output.Commit() ? kCompleted : kFileFailed;
+        ConversionSummary summary;
+        LineConversion conversion{reader, output, diagnostics, summary, options.encoding};
+        body(conversion);
+        if (reader.Failed())
+            return FileFailed(diagnostics, DiagnosticFile::kInput, "read", input.Error());
+        if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
+        diagnostics.Finish(summary);
+        if (diagnostics.Stopped()) return kOutputWithheld;
+        if (!output.Commit())
+            return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
+                              output.Error());
+        return kCompleted;
     } catch (...) {
         // Only memory running out can get here; the output is dropped, as
         // after any other failure.

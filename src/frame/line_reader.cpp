@@ -22,12 +22,14 @@ bool LineReader::Next(SourceLine& line) {
             if (length > 0 && data[at - 1] == '\r') --length;
             line = {std::string_view(data + begin_, length), true};
             begin_ = at + 1;
+            ++lineNumber_;
             return true;
         }
         if (atEnd_) {
             if (begin_ == end_) return false;
             line = {std::string_view(data + begin_, end_ - begin_), false};
             begin_ = end_;
+            ++lineNumber_;
             return true;
         }
         const std::size_t scanned = end_ - begin_;
@@ -53,6 +55,18 @@ bool LineReader::Refill() {
     if (n == 0) atEnd_ = true;
     end_ += static_cast<std::size_t>(n);
     return true;
+}
+
+LinesAhead CountLinesAhead(LineReader& reader, std::size_t byteLimit) {
+    LinesAhead ahead;
+    std::size_t bytes = 0;
+    for (SourceLine line; bytes < byteLimit;) {
+        if (!reader.Next(line)) return ahead;
+        bytes += line.text.size() + 1;
+        if (!line.text.empty()) ++ahead.nonEmpty;
+    }
+    ahead.all = false;
+    return ahead;
 }
 
 }  // namespace pluconv

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ public:
     // False once the input is used up, or when reading it failed.
     bool Next(SourceLine& line);
     bool Failed() const { return failed_; }
+    // Lines returned so far: the number of the last one.
+    std::uint64_t LineNumber() const { return lineNumber_; }
 
 private:
     bool Refill();
@@ -32,6 +35,15 @@ private:
     std::size_t end_ = 0;
     bool atEnd_ = false;
     bool failed_ = false;
+    std::uint64_t lineNumber_ = 0;
 };
+
+// The non-empty lines left in the input, counted up to `byteLimit` bytes so
+// that a pipe never holds the count up.
+struct LinesAhead {
+    std::uint64_t nonEmpty = 0;
+    bool all = true;  // false when the limit cut the count short
+};
+LinesAhead CountLinesAhead(LineReader& reader, std::size_t byteLimit);
 
 }  // namespace pluconv

@@ -21,6 +21,12 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     bool Open(const char* path);
+    // Standard output is written as it comes; what is dropped is only what
+    // the buffer still holds.
+    void OpenStandardOutput();
+    // Takes every write and keeps nothing, for a conversion run only to check its input.
+    void OpenDiscarding();
+
     void Write(const char* data, std::size_t size);
     void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
 
@@ -28,15 +34,22 @@ public:
     void Seek(std::int64_t offset);
 
     bool Commit();
+    // What failed first: "create", "write" or "replace", and the system error.
+    const char* FailedOperation() const { return failedOperation_; }
+    int Error() const { return error_; }
 
 private:
     void Flush();
+    void Fail(const char* operation);
 
     platform::OutputTarget target_;
     std::vector<char> buffer_;
     std::int64_t position_ = 0;  // logical write position, buffer included
     bool open_ = false;
+    bool discarding_ = false;
     bool failed_ = false;
+    const char* failedOperation_ = "";
+    int error_ = 0;
 };
 
 }  // namespace pluconv

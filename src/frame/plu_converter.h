@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "frame/conversion_options.h"
+
 namespace pluconv {
 
 class OutputFile;
@@ -19,6 +21,9 @@ public:
 
     void SetInputPath(const char* path) { inputPath_ = path; }
     void SetOutputPath(const char* path) { outputPath_ = path; }
+    // Standard streams, a diagnostic observer, the source's encoding; the
+    // exported entry runs with the defaults.
+    void SetOptions(const ConversionOptions& options) { options_ = options; }
 
     // Source text to the binary PLU file; scale type 0 is the only one.
     int ConvertToBinary(int scaleType);
@@ -42,6 +47,7 @@ public:
 private:
     const char* inputPath_ = nullptr;
     const char* outputPath_ = nullptr;
+    ConversionOptions options_;
 };
 
 }  // namespace pluconv

@@ -7,19 +7,58 @@
 #include "scaletext/text_output.h"
 
 namespace pluconv {
+namespace {
+
+constexpr std::size_t kLookAhead = 1024 * 1024;
+
+// Says where and why the read-back stopped, unless it met only the end.
+void ReportStop(LineConversion& conversion, const SourceLine& line, std::size_t expected) {
+    const std::uint64_t at = conversion.reader.LineNumber();
+    const LinesAhead ahead = CountLinesAhead(conversion.reader, kLookAhead);
+    if (line.text.empty() && ahead.nonEmpty == 0) return;
+    const std::string kind = expected == type0::kPluLine207.size() ? "207" : "208";
+    std::string why = "the line has " + std::to_string(line.text.size()) + " characters, a " +
+                      kind + " line has " + std::to_string(expected);
+    if (line.text.size() == expected) why = "the " + kind + " line has no line end";
+    if (at == 1 && line.text.starts_with("\xEF\xBB\xBF"))
+        why += " (the file starts with a UTF-8 byte-order mark)";
+    const std::string count = (ahead.all ? "" : "at least ") + std::to_string(ahead.nonEmpty);
+    conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, at, 1,
+                                  "the read-back stops here: " + why + "; " + count +
+                                      (ahead.nonEmpty == 1 ? " more line is" : " more lines are") +
+                                      " not read");
+}
+
+}  // namespace
 
 int CPluConverter::ConvertScaleTextToSource() {
-    return RunLineConversion(inputPath_, outputPath_, [](LineReader& reader, OutputFile& out) {
+    return RunLineConversion(inputPath_, outputPath_, options_, [](LineConversion& conversion) {
         // Pairs of a 207 and a 208 line; a line of another length ends the
-        // conversion quietly. A line without a line end is the last one, so
-        // a 207 line of that kind has no pair, while a 208 line still
-        // completes its own.
+        // conversion. A line without a line end is the last one, so a 207
+        // line of that kind has no pair, while a 208 line still completes
+        // its own.
+        LineReader& reader = conversion.reader;
         std::string sourceLine;
-        for (SourceLine line; reader.Next(line) && line.text.size() == type0::kPluLine207.size();) {
+        for (SourceLine line; reader.Next(line);) {
+            if (line.text.size() != type0::kPluLine207.size() || !line.terminated) {
+                if (conversion.diagnostics) ReportStop(conversion, line, type0::kPluLine207.size());
+                return;
+            }
             sourceLine.clear();
-            AppendSourceLine(line.text, sourceLine);
-            if (!reader.Next(line) || line.text.size() != type0::kPluLine208.size()) break;
-            WriteLine(out, sourceLine);
+            AppendSourceLine(line.text, sourceLine, conversion.encoding);
+            if (!reader.Next(line)) {
+                conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, reader.LineNumber(),
+                                              1,
+                                              "the 207 line has no 208 line after it: the "
+                                              "article is not written");
+                return;
+            }
+            if (line.text.size() != type0::kPluLine208.size()) {
+                if (conversion.diagnostics) ReportStop(conversion, line, type0::kPluLine208.size());
+                return;
+            }
+            WriteLine(conversion.output, sourceLine);
+            ++conversion.summary.articles;
         }
     });
 }

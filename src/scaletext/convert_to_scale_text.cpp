@@ -21,7 +21,7 @@ int CPluConverter::ConvertToScaleText(int scaleType) {
         ShowMessage(kWrongScaleType);
         return kUnsupportedScaleType;
     }
-    return RunLineConversion(inputPath_, outputPath_,
+    return RunLineConversion(inputPath_, outputPath_, options_,
                              scaleType == 0 ? WriteType0ScaleText : WriteType1ScaleText);
 }
 

@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "source/field_storage.h"
+
 // The fixed-width lines of scale text: the templates each line starts from
 // and where each value stands in it (characters counted from 0).
 namespace pluconv {
@@ -37,6 +39,16 @@ private:
 constexpr LineField kPluno{16, 6};
 constexpr LineField kOperation{6, 4};
 
+// Fields 1 to 10 are digits of their columns' widths; 11 to 13 become flag bits.
+constexpr StorageLayout ScaleTextStorage(std::array<LineField, 10> numbers, LineField text) {
+    StorageLayout layout{};
+    for (std::size_t i = 0; i < numbers.size(); ++i) layout.fields[i] = Digits(numbers[i].width);
+    for (std::size_t i = numbers.size(); i < layout.fields.size(); ++i)
+        layout.fields[i] = {Storage::kLowBit};
+    layout.textWidth = text.width;
+    return layout;
+}
+
 namespace type0 {
 
 constexpr std::string_view kPluLine207 =
@@ -68,6 +80,10 @@ constexpr std::size_t kCommandSpaces207 = 23;
 // A pass-through line is filled with spaces to this width ("%-895s").
 constexpr std::size_t kPassThroughWidth = 895;
 
+constexpr StorageLayout kStorage = ScaleTextStorage(
+    {kPluno, kItemCode, kField3, kPrice, kField5, kField6, kField7, kField8, kField9, kField10},
+    kText);
+
 }  // namespace type0
 
 namespace type1 {
@@ -97,6 +113,10 @@ constexpr LineField kField6{42, 3};  // 208 line, as are the three below
 constexpr LineField kField9{68, 3};
 constexpr LineField kField8{71, 3};
 constexpr LineField kField10{74, 11};
+
+constexpr StorageLayout kStorage = ScaleTextStorage(
+    {kPluno, kItemCode, kField3, kPrice, kField5, kField6, kField7, kField8, kField9, kField10},
+    kText);
 
 }  // namespace type1
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "frame/code_pages.h"
 #include "frame/white_space.h"
 #include "scaletext/printf_columns.h"
 #include "scaletext/scale_text_layout.h"
@@ -36,7 +37,7 @@ int Bit(std::uint32_t flags, std::uint16_t bit) {
 
 }  // namespace
 
-void AppendSourceLine(std::string_view line, std::string& out) {
+void AppendSourceLine(std::string_view line, std::string& out, SourceEncoding encoding) {
     using namespace type0;
     const auto number = [line](LineField f) { return LeadingInteger(FieldIn(line, f)); };
     const std::uint32_t flags = LeadingHex(FieldIn(line, kFlags));
@@ -68,7 +69,11 @@ void AppendSourceLine(std::string_view line, std::string& out) {
     out += ',';
     AppendInteger(out, Bit(flags, kFlagField13));
     out += ',';
-    out += TrimWhiteSpace(FieldIn(line, kText));
+    const std::string_view text = TrimWhiteSpace(FieldIn(line, kText));
+    if (encoding == SourceEncoding::kUtf8)
+        out += Cp1251ToUtf8(text);
+    else
+        out += text;
 }
 
 }  // namespace pluconv

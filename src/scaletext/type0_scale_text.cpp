@@ -10,6 +10,7 @@
 #include "source/d_command.h"
 #include "source/line_kind.h"
 #include "source/scan_plu_line.h"
+#include "source/source_checks.h"
 
 namespace pluconv {
 namespace {
@@ -59,25 +60,39 @@ void WritePassThrough(std::string_view line, OutputFile& out) {
 
 }  // namespace
 
-void WriteType0ScaleText(LineReader& reader, OutputFile& out) {
-    for (SourceLine line; reader.Next(line);) {
-        switch (ClassifyForType0(line.text)) {
+void WriteType0ScaleText(LineConversion& conversion) {
+    OutputFile& out = conversion.output;
+    SourceChecks checks(conversion, type0::kStorage);
+    for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
+        const std::string_view line = checks.Begin(read);
+        switch (ClassifyForType0(line)) {
             case Type0LineKind::kEndOfInput:
+                checks.EndOfInput(line);
                 return;
             case Type0LineKind::kPassThrough:
-                WritePassThrough(line.text, out);
+                WritePassThrough(line, out);
                 break;
             case Type0LineKind::kBlank:
+                checks.Blank();
                 break;
             case Type0LineKind::kKeyword:
-                WriteLine(out, TrimWhiteSpace(line.text));
+                WriteLine(out, TrimWhiteSpace(line));
                 break;
-            case Type0LineKind::kDCommand:
-                WriteCommand(ParseDCommand(TrimWhiteSpace(line.text)), out);
+            case Type0LineKind::kDCommand: {
+                const std::string_view trimmed = TrimWhiteSpace(line);
+                const DCommand command = ParseDCommand(trimmed);
+                checks.Command(line, DCommandArgument(trimmed), command);
+                WriteCommand(command, out);
                 break;
+            }
             case Type0LineKind::kPlu: {
                 PluFields fields;  // every article starts from zeros
-                if (ScanPluLine(line.text, fields)) WriteArticle(fields, out);
+                if (!ScanPluLine(line, fields, checks.ScanEndSlot())) {
+                    checks.Rejected(line);
+                    break;
+                }
+                checks.Article(line, fields);
+                WriteArticle(fields, out);
                 break;
             }
         }

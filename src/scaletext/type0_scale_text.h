@@ -1,7 +1,6 @@
 #pragma once
 
-#include "frame/line_reader.h"
-#include "frame/output_file.h"
+#include "frame/line_conversion.h"
 
 namespace pluconv {
 
@@ -9,6 +8,6 @@ namespace pluconv {
 // lines per article, two command lines per D command, and the pass-through
 // and REPEAT_TRS lines copied; blank lines and lines that are no PLU line
 // write nothing.
-void WriteType0ScaleText(LineReader& reader, OutputFile& out);
+void WriteType0ScaleText(LineConversion& conversion);
 
 }  // namespace pluconv

@@ -4,6 +4,7 @@
 #include "scaletext/scale_text_layout.h"
 #include "scaletext/text_output.h"
 #include "source/scan_plu_line.h"
+#include "source/source_checks.h"
 
 namespace pluconv {
 namespace {
@@ -32,10 +33,21 @@ void WriteArticle(const PluFields& f, OutputFile& out) {
 
 }  // namespace
 
-void WriteType1ScaleText(LineReader& reader, OutputFile& out) {
-    for (SourceLine line; reader.Next(line) && !line.text.empty();) {
+void WriteType1ScaleText(LineConversion& conversion) {
+    SourceChecks checks(conversion, type1::kStorage);
+    for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
+        const std::string_view line = checks.Begin(read);
+        if (line.empty()) {
+            checks.EndOfInput(line);
+            return;
+        }
         PluFields fields;  // every article starts from zeros
-        if (ScanPluLinePlain(line.text, fields)) WriteArticle(fields, out);
+        if (!ScanPluLinePlain(line, fields, checks.ScanEndSlot())) {
+            checks.Rejected(line);
+            continue;
+        }
+        checks.Article(line, fields);
+        WriteArticle(fields, conversion.output);
     }
 }
 

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "frame/line_reader.h"
-#include "frame/output_file.h"
+#include "frame/line_conversion.h"
 
 namespace pluconv {
 
 // Source lines to type-1 scale text, up to the first empty line: two record
 // lines per line of at least 13 commas, nothing for any other line.
-void WriteType1ScaleText(LineReader& reader, OutputFile& out);
+void WriteType1ScaleText(LineConversion& conversion);
 
 }  // namespace pluconv

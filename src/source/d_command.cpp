@@ -4,10 +4,13 @@
 
 namespace pluconv {
 
-DCommand ParseDCommand(std::string_view line) {
+std::string_view DCommandArgument(std::string_view line) {
     const std::size_t colon = line.find(':');
-    const std::string_view argument =
-        colon == std::string_view::npos ? line : line.substr(colon + 1);
+    return colon == std::string_view::npos ? line : line.substr(colon + 1);
+}
+
+DCommand ParseDCommand(std::string_view line) {
+    const std::string_view argument = DCommandArgument(line);
     if (argument == "A" || argument == "a") return {true, 0};
     return {false, LeadingInteger(argument)};
 }

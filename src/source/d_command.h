@@ -15,5 +15,6 @@ struct DCommand {
 // without one; "A" or "a", exactly, is all PLUs, anything else a number read
 // as atoi reads it.
 DCommand ParseDCommand(std::string_view line);
+std::string_view DCommandArgument(std::string_view line);
 
 }  // namespace pluconv

@@ -32,6 +32,13 @@ struct PluFields {
     }
 };
 
+// The numeric fields' names in line order, as messages and the README name them.
+constexpr std::array<std::string_view, 13> kNumericFieldNames = {
+    "pluno",  "itemCode", "field3",  "price",   "field5",  "field6", "field7",
+    "field8", "field9",   "field10", "field11", "field12", "field13"};
+constexpr std::size_t kPriceField = 3;    // index of `price`
+constexpr std::size_t kField10Field = 9;  // index of `field10`
+
 // The bits of `flags` that fields 11, 12 and 13 set.
 constexpr std::uint16_t kFlagField11 = 1 << 0;
 constexpr std::uint16_t kFlagField12 = 1 << 1;

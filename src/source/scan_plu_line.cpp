@@ -18,14 +18,15 @@ std::size_t PastComma(std::string_view line, std::size_t from, int n) {
 }
 
 bool ScanFields(std::string_view line, std::string_view format,
-                ScanCursor (*cursorOver)(std::string_view), PluFields& fields) {
+                ScanCursor (*cursorOver)(std::string_view), PluFields& fields, ScanEnd* end) {
     const std::optional<TextField> text = LocateTextField(line);
     if (!text) return false;
     // The numeric fields end at the 13th comma; neither format reads past it.
     ScanCursor in = cursorOver(line.substr(0, text->begin - 1));
     const auto slots = fields.ScanSlots();
-    MatchFormat(format, in, slots);
+    const int stored = MatchFormat(format, in, slots);
     fields.text = TrimWhiteSpace(line.substr(text->begin, text->end - text->begin));
+    if (end != nullptr) *end = {stored, in.Position(), text->begin - 1, text->begin};
     return true;
 }
 
@@ -38,12 +39,12 @@ std::optional<TextField> LocateTextField(std::string_view line) {
     return TextField{begin, afterNext == std::string_view::npos ? line.size() : afterNext - 1};
 }
 
-bool ScanPluLine(std::string_view line, PluFields& fields) {
-    return ScanFields(line, kTolerantFormat, ScanCursor::ZeroFilled, fields);
+bool ScanPluLine(std::string_view line, PluFields& fields, ScanEnd* end) {
+    return ScanFields(line, kTolerantFormat, ScanCursor::ZeroFilled, fields, end);
 }
 
-bool ScanPluLinePlain(std::string_view line, PluFields& fields) {
-    return ScanFields(line, kPlainFormat, ScanCursor::Plain, fields);
+bool ScanPluLinePlain(std::string_view line, PluFields& fields, ScanEnd* end) {
+    return ScanFields(line, kPlainFormat, ScanCursor::Plain, fields, end);
 }
 
 }  // namespace pluconv

@@ -16,17 +16,26 @@ struct TextField {
 };
 std::optional<TextField> LocateTextField(std::string_view line);
 
+// Where the scan of the numeric fields ended, for telling a user why.
+struct ScanEnd {
+    int fieldsStored = 0;        // 13 when every numeric field was read
+    std::size_t stoppedAt = 0;   // offset in the line of the first byte not read
+    std::size_t numericEnd = 0;  // offset of the 13th comma
+    std::size_t textBegin = 0;   // offset of the text as found, untrimmed
+};
+
 // The tolerant scan of one PLU line, untrimmed as read. Fields start from
 // the values the caller put in `fields`; a field that does not scan stops the
 // scan and it and all later fields keep those values. Spaces within the
 // numeric fields are dropped and an empty field reads 0. Returns false, with
-// `fields` untouched, for a line of fewer than 13 commas.
-bool ScanPluLine(std::string_view line, PluFields& fields);
+// `fields` untouched, for a line of fewer than 13 commas. With `end`, says
+// where the scan stopped.
+bool ScanPluLine(std::string_view line, PluFields& fields, ScanEnd* end = nullptr);
 
 // The plain scan of scale type 1: the numeric fields as they stand, no
 // spaces dropped and no zeros put in. White space in front of a number is
 // skipped and signs are read, but an empty field or white space before a
 // comma stops the scan (only field 6 may have it). Otherwise as ScanPluLine.
-bool ScanPluLinePlain(std::string_view line, PluFields& fields);
+bool ScanPluLinePlain(std::string_view line, PluFields& fields, ScanEnd* end = nullptr);
 
 }  // namespace pluconv

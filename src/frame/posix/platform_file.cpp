@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 #include "frame/temporary_names.h"
 
@@ -54,6 +55,10 @@ bool OpenReplacing(const std::string& finalPath, const struct stat* existing,
 
 Handle OpenForReading(const char* path) {
     return open(path, O_RDONLY | O_CLOEXEC);
+}
+
+Handle StandardInput() {
+    return STDIN_FILENO;
 }
 
 std::ptrdiff_t ReadSome(Handle file, char* buffer, std::size_t size) {
@@ -104,26 +109,61 @@ bool BeginOutput(const char* path, OutputTarget& target) {
     return OpenReplacing(finalPath, &named, target);
 }
 
+void BeginStandardOutput(OutputTarget& target) {
+    target = {};
+    target.file = STDOUT_FILENO;
+    target.borrowed = true;
+}
+
 bool CommitOutput(OutputTarget& target) {
     const int fd = Fd(target.file);
     target.file = kNoHandle;
+    if (target.borrowed) return true;
     if (target.finalPath.empty()) return close(fd) == 0;
-    const bool written = fdatasync(fd) == 0;
-    const bool closed = close(fd) == 0;
-    if (written && closed && rename(target.tempPath.c_str(), target.finalPath.c_str()) == 0) {
+    int error = 0;
+    if (fdatasync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(target.tempPath.c_str(), target.finalPath.c_str()) == 0) {
         target.tempPath.clear();
         return true;
     }
+    if (error == 0) error = errno;
     unlink(target.tempPath.c_str());
     target.tempPath.clear();
+    errno = error;
     return false;
 }
 
 void AbandonOutput(OutputTarget& target) {
-    if (target.file != kNoHandle) close(Fd(target.file));
+    const int error = errno;
+    if (target.file != kNoHandle && !target.borrowed) close(Fd(target.file));
     target.file = kNoHandle;
     if (!target.tempPath.empty()) unlink(target.tempPath.c_str());
     target.tempPath.clear();
+    errno = error;
+}
+
+int LastError() {
+    return errno;
+}
+
+namespace {
+
+// strerror_r comes in two forms; each overload takes one of them.
+[[maybe_unused]] const char* ErrorTextOf(int result, const char* buffer) {
+    return result == 0 ? buffer : nullptr;
+}
+[[maybe_unused]] const char* ErrorTextOf(const char* text, const char* /*buffer*/) {
+    return text;
+}
+
+}  // namespace
+
+std::string ErrorText(int error) {
+    char buffer[256] = "";
+    const char* text = ErrorTextOf(strerror_r(error, buffer, sizeof buffer), buffer);
+    if (text == nullptr || *text == '\0') return "error " + std::to_string(error);
+    return text;
 }
 
 }  // namespace pluconv::platform

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "frame/temporary_names.h"
@@ -116,6 +117,10 @@ Handle OpenForReading(const char* path) {
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
+Handle StandardInput() {
+    return Wrap(GetStdHandle(STD_INPUT_HANDLE));
+}
+
 std::ptrdiff_t ReadSome(Handle file, char* buffer, std::size_t size) {
     DWORD read = 0;
     if (ReadFile(Native(file), buffer, TransferSize(size), &read, nullptr))
@@ -160,28 +165,55 @@ bool BeginOutput(const char* path, OutputTarget& target) {
     return begun;
 }
 
+void BeginStandardOutput(OutputTarget& target) {
+    target = {};
+    target.file = Wrap(GetStdHandle(STD_OUTPUT_HANDLE));
+    target.borrowed = true;
+}
+
 bool CommitOutput(OutputTarget& target) {
     const HANDLE file = Native(target.file);
     target.file = kNoHandle;
+    if (target.borrowed) return true;
     if (target.finalPath.empty()) return CloseHandle(file) != 0;
-    const bool written = FlushFileBuffers(file) != 0;
-    const bool closed = CloseHandle(file) != 0;
-    if (written && closed &&
-        MoveFileExA(target.tempPath.c_str(), target.finalPath.c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    DWORD error = 0;
+    if (!FlushFileBuffers(file)) error = GetLastError();
+    if (!CloseHandle(file) && error == 0) error = GetLastError();
+    if (error == 0 && MoveFileExA(target.tempPath.c_str(), target.finalPath.c_str(),
+                                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         target.tempPath.clear();
         return true;
     }
+    if (error == 0) error = GetLastError();
     DeleteFileA(target.tempPath.c_str());
     target.tempPath.clear();
+    SetLastError(error);
     return false;
 }
 
 void AbandonOutput(OutputTarget& target) {
-    if (target.file != kNoHandle) CloseHandle(Native(target.file));
+    const DWORD error = GetLastError();
+    if (target.file != kNoHandle && !target.borrowed) CloseHandle(Native(target.file));
     target.file = kNoHandle;
     if (!target.tempPath.empty()) DeleteFileA(target.tempPath.c_str());
     target.tempPath.clear();
+    SetLastError(error);
+}
+
+int LastError() {
+    return static_cast<int>(GetLastError());
+}
+
+std::string ErrorText(int error) {
+    char buffer[512];
+    DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                static_cast<DWORD>(error), 0, buffer, sizeof buffer, nullptr);
+    // The system's texts end in a full stop and a line end.
+    while (size > 0 && (buffer[size - 1] == '\r' || buffer[size - 1] == '\n' ||
+                        buffer[size - 1] == '.' || buffer[size - 1] == ' '))
+        --size;
+    if (size == 0) return "error " + std::to_string(error);
+    return std::string(buffer, size);
 }
 
 }  // namespace pluconv::platform

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace pluconv::cli {
+
+// UTF-8 text on standard error or standard output. A Windows console shows
+// it as the characters it is, whatever the console's code page.
+void WriteError(std::string_view utf8);
+void WriteOutput(std::string_view utf8);
+
+// The library's message (Windows-1251) on standard error.
+void ShowMessageOnConsole(void* context, std::string_view text);
+
+}  // namespace pluconv::cli

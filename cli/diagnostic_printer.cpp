@@ -1,0 +1,58 @@
+#include "diagnostic_printer.h"
+
+#include "console.h"
+#include "target_guard.h"
+
+namespace pluconv::cli {
+
+void DiagnosticPrinter::Report(const Diagnostic& d) {
+    const Severity severity = SeverityOf(d.kind);
+    switch (severity) {
+        case Severity::kNote:
+            ++notes_;
+            break;
+        case Severity::kWarning:
+            ++warnings_;
+            break;
+        case Severity::kError:
+            ++errors_;
+            break;
+    }
+    if (d.kind == DiagnosticKind::kBinarySource && !settings_.force) {
+        refused_ = true;
+        WriteError("pluconv: " + settings_.inputName + kBinarySourceReason + "\n");
+        return;
+    }
+    if (d.kind == DiagnosticKind::kFileFailed) {
+        const std::string& path =
+            d.file == DiagnosticFile::kInput ? settings_.inputName : settings_.outputName;
+        WriteError("pluconv: " + path + ": " + d.message + "\n");
+        return;
+    }
+    if (settings_.quiet && severity != Severity::kError) return;
+    const std::string text = settings_.inputName + ":" + std::to_string(d.line) + ":" +
+                             std::to_string(d.column) + ": " + SeverityName(severity) + ": " +
+                             d.message + "\n";
+    if (settings_.toStandardOutput)
+        WriteOutput(text);
+    else
+        WriteError(text);
+}
+
+bool DiagnosticPrinter::KeepOutput() {
+    return !refused_ && !(settings_.strict && warnings_ + errors_ > 0);
+}
+
+std::uint64_t DiagnosticPrinter::Count(Severity severity) const {
+    switch (severity) {
+        case Severity::kNote:
+            return notes_;
+        case Severity::kWarning:
+            return warnings_;
+        case Severity::kError:
+            return errors_;
+    }
+    return 0;
+}
+
+}  // namespace pluconv::cli

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "frame/diagnostics.h"
+
+namespace pluconv::cli {
+
+// How the tool shows a conversion's diagnostics: input events as
+// FILE:LINE:COL: SEVERITY: MESSAGE, file failures as pluconv: PATH: REASON.
+struct PrinterSettings {
+    std::string inputName;
+    std::string outputName;
+    bool quiet = false;             // errors only
+    bool strict = false;            // a warning drops the output
+    bool force = false;             // convert a binary file given as source
+    bool toStandardOutput = false;  // events to stdout rather than stderr
+};
+
+class DiagnosticPrinter : public DiagnosticObserver {
+public:
+    explicit DiagnosticPrinter(PrinterSettings settings) : settings_(std::move(settings)) {}
+
+    void Report(const Diagnostic& diagnostic) override;
+    bool KeepOutput() override;
+    void Finished(const ConversionSummary& summary) override { summary_ = summary; }
+
+    // The source is a binary PLU file and --force was not given.
+    bool Refused() const { return refused_; }
+    std::uint64_t Count(Severity severity) const;
+    std::uint64_t Reported() const { return notes_ + warnings_ + errors_; }
+    const ConversionSummary& Summary() const { return summary_; }
+
+private:
+    PrinterSettings settings_;
+    ConversionSummary summary_;
+    std::uint64_t notes_ = 0;
+    std::uint64_t warnings_ = 0;
+    std::uint64_t errors_ = 0;
+    bool refused_ = false;
+};
+
+}  // namespace pluconv::cli

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace pluconv::cli {
+
+// The kinds of file the tool writes, for telling whether an existing file
+// may be replaced by one.
+enum class FileKind { kBinary, kScaleText, kSource };
+
+struct FilePair {
+    std::string input;   // "-" for standard input
+    std::string output;  // "-" for standard output
+};
+
+// Said of a binary PLU file given as source, after its name.
+constexpr const char* kBinarySourceReason =
+    ": is a binary PLU file, not source text (are the arguments swapped? --force converts it "
+    "all the same)";
+
+struct Refusal {
+    bool inputIsSource;  // the input must be source text, not a binary PLU file
+    FileKind outputKind;
+    bool force;  // lets a binary source and a foreign target through
+};
+
+// Why the tool must not run the conversion, as "PATH: reason", or none: the
+// same file on both sides, or (unless forced) a binary source or an existing
+// non-empty file that is not of the kind that would replace it.
+std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rules);
+
+// Whether the first bytes of a file could begin a file of that kind.
+bool LooksLike(FileKind kind, const std::string& head);
+
+}  // namespace pluconv::cli

@@ -1,0 +1,219 @@
+#include "source/field_messages.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "binary/fixed_width.h"
+#include "frame/diagnostics.h"
+#include "frame/white_space.h"
+
+namespace pluconv {
+namespace {
+
+constexpr std::size_t kFieldCount = kNumericFieldNames.size();
+
+std::string Quoted(std::string_view name) {
+    return "'" + std::string(name) + "'";
+}
+
+// Where each numeric field starts; the entry past the last is one past the 13th comma.
+std::array<std::size_t, kFieldCount + 1> FieldStarts(std::string_view line, const ScanEnd& end) {
+    std::array<std::size_t, kFieldCount + 1> starts{};
+    std::size_t field = 1;
+    for (std::size_t at = 0; at < end.numericEnd && field < kFieldCount; ++at)
+        if (line[at] == ',') starts[field++] = at + 1;
+    starts[kFieldCount] = end.numericEnd + 1;
+    return starts;
+}
+
+std::size_t FieldAt(const std::array<std::size_t, kFieldCount + 1>& starts, std::size_t offset) {
+    std::size_t field = 0;
+    while (field + 1 < kFieldCount && starts[field + 1] <= offset) ++field;
+    return field;
+}
+
+// A field's characters as written, without its spaces.
+std::string FieldText(std::string_view line, const std::array<std::size_t, kFieldCount + 1>& starts,
+                      std::size_t field) {
+    std::string text;
+    for (std::size_t at = starts[field]; at + 1 < starts[field + 1]; ++at)
+        if (line[at] != ' ') text += line[at];
+    return Printable(text);
+}
+
+std::string FallBackFrom(std::size_t first) {
+    if (first + 1 == kFieldCount) return Quoted(kNumericFieldNames[first]) + " falls back to 0";
+    return Quoted(kNumericFieldNames[first]) + " to " + Quoted(kNumericFieldNames.back()) +
+           " fall back to 0";
+}
+
+std::string ShortestFloat(float value) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+// The scanned value of a numeric field, as a message shows it.
+std::string ValueText(const PluFields& fields, std::size_t field) {
+    PluFields copy = fields;
+    return std::visit(
+        [](auto* value) {
+            if constexpr (std::is_same_v<decltype(*value), float&>)
+                return ShortestFloat(*value);
+            else
+                return std::to_string(*value);
+        },
+        copy.ScanSlots()[field]);
+}
+
+std::int64_t IntegerValue(const PluFields& fields, std::size_t field) {
+    PluFields copy = fields;
+    return std::visit([](auto* value) { return static_cast<std::int64_t>(*value); },
+                      copy.ScanSlots()[field]);
+}
+
+// The leading decimal digits of a field, sign and leading zeros dropped.
+std::string_view Digits(std::string_view text) {
+    while (!text.empty() && (IsWhiteSpace(text.front()) || text.front() == '+' ||
+                             text.front() == '-' || text.front() == '0'))
+        text.remove_prefix(1);
+    std::size_t n = 0;
+    while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+    return text.substr(0, n);
+}
+
+// A value at its type's limit came from more digits than the limit has.
+template <typename T>
+bool Saturated(std::int64_t value, std::string_view written) {
+    const bool atLimit =
+        value == std::numeric_limits<T>::max() || value == std::numeric_limits<T>::min();
+    if (!atLimit) return false;
+    std::string limit = std::to_string(value);
+    if (limit.front() == '-') limit.erase(0, 1);
+    return Digits(written) != limit;
+}
+
+struct Stored {
+    std::vector<std::string> reasons;
+    std::string text;
+};
+
+void Store(std::int64_t value, const FieldStorage& storage, Stored& out) {
+    switch (storage.kind) {
+        case Storage::kInt32:
+            out.text = std::to_string(value);
+            break;
+        case Storage::kBits8:
+        case Storage::kBits16: {
+            const int bits = storage.kind == Storage::kBits8 ? 8 : 16;
+            const std::int64_t mask = (std::int64_t{1} << bits) - 1;
+            if (value < 0 || value > mask)
+                out.reasons.push_back("too large for " + std::to_string(bits) + " bits");
+            out.text = std::to_string(value & mask);
+            break;
+        }
+        case Storage::kLowBit:
+            if (value != 0 && value != 1) out.reasons.push_back("more than one bit");
+            out.text = std::to_string(value & 1);
+            break;
+        case Storage::kDigits: {
+            const ZeroPadded padded = FormatZeroPadded(value, storage.digits);
+            if (padded.size > storage.digits)
+                out.reasons.push_back("cut to " + std::to_string(storage.digits) + " digits");
+            out.text = std::string(padded.View().substr(0, storage.digits));
+            break;
+        }
+    }
+}
+
+Stored StoredForm(const PluFields& fields, std::size_t field, const std::string& written,
+                  const FieldStorage& storage) {
+    Stored out;
+    if (field == kPriceField || field == kField10Field) {
+        const float value = field == kPriceField ? fields.price : fields.field10;
+        const int scale = field == kPriceField ? 100 : 1;
+        const double scaled = std::trunc(static_cast<double>(value) * scale + 0.5);
+        if (!(scaled >= std::numeric_limits<std::int32_t>::min() &&
+              scaled <= std::numeric_limits<std::int32_t>::max()))
+            out.reasons.push_back(field == kPriceField ? "beyond 32 bits of hundredths"
+                                                       : "beyond 32 bits");
+        Store(RoundScaled(value, scale), storage, out);
+        return out;
+    }
+    const std::int64_t value = IntegerValue(fields, field);
+    const bool saturated = field == 1 ? Saturated<std::int64_t>(value, written)
+                                      : Saturated<std::int32_t>(value, written);
+    if (saturated) out.reasons.push_back(field == 1 ? "beyond 64 bits" : "beyond 32 bits");
+    Store(value, storage, out);
+    return out;
+}
+
+}  // namespace
+
+std::optional<LineMessage> DescribeScanStop(std::string_view line, const ScanEnd& end,
+                                            const PluFields& fields) {
+    const auto stored = static_cast<std::size_t>(end.fieldsStored);
+    if (stored == kFieldCount) {
+        // The format is used up: what is left of field 13 is never read.
+        for (std::size_t at = end.stoppedAt; at < end.numericEnd; ++at) {
+            if (IsWhiteSpace(line[at])) continue;
+            return LineMessage{at + 1, "unexpected " + QuotedByte(line[at]) + " in " +
+                                           Quoted(kNumericFieldNames.back()) +
+                                           ": the rest of the field is ignored"};
+        }
+        return std::nullopt;
+    }
+    const auto starts = FieldStarts(line, end);
+    const std::size_t field = FieldAt(starts, end.stoppedAt);
+    const std::string name = Quoted(kNumericFieldNames[field]);
+    const bool atFieldEnd = end.stoppedAt >= end.numericEnd || line[end.stoppedAt] == ',';
+    std::string text = atFieldEnd && FieldText(line, starts, field).empty()
+                           ? name + " is empty"
+                           : "unexpected " +
+                                 (end.stoppedAt < end.numericEnd ? QuotedByte(line[end.stoppedAt])
+                                                                 : std::string("end of field")) +
+                                 " in " + name;
+    if (stored > field)
+        text += ": it reads " + ValueText(fields, field) + ", and";
+    else
+        text += ":";
+    text += " " + FallBackFrom(stored);
+    return LineMessage{end.stoppedAt + 1, std::move(text)};
+}
+
+std::vector<LineMessage> DescribeCutNumbers(std::string_view line, const ScanEnd& end,
+                                            const PluFields& fields, const StorageLayout& layout) {
+    std::vector<LineMessage> messages;
+    const auto starts = FieldStarts(line, end);
+    const auto stored = static_cast<std::size_t>(end.fieldsStored);
+    for (std::size_t field = 0; field < stored && field < kFieldCount; ++field) {
+        const std::string written = FieldText(line, starts, field);
+        const Stored form = StoredForm(fields, field, written, layout.fields[field]);
+        if (form.reasons.empty()) continue;
+        std::string text = Quoted(kNumericFieldNames[field]) + " = " + written + " is ";
+        for (std::size_t i = 0; i < form.reasons.size(); ++i)
+            text += (i > 0 ? " and " : "") + form.reasons[i];
+        messages.push_back({starts[field] + 1, text + ": stored as " + form.text});
+    }
+    return messages;
+}
+
+std::string Printable(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out;
+    for (const char c : text.substr(0, kShown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += c;
+        } else {
+            const std::string quoted = QuotedByte(c);
+            out += quoted.substr(1, quoted.size() - 2);
+        }
+    }
+    if (text.size() > kShown) out += "...";
+    return out;
+}
+
+}  // namespace pluconv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "source/field_storage.h"
+#include "source/plu_fields.h"
+#include "source/scan_plu_line.h"
+
+namespace pluconv {
+
+// A message about one place in a line: its 1-based byte column and text.
+struct LineMessage {
+    std::size_t column;
+    std::string text;
+};
+
+// Why the scan of a PLU line ended before its 13th comma, if it did: the
+// field, the byte that stopped it and the fields that fell back to 0.
+std::optional<LineMessage> DescribeScanStop(std::string_view line, const ScanEnd& end,
+                                            const PluFields& fields);
+
+// The numbers of a scanned line that `layout` cannot hold as read: cut to
+// their digits, narrowed to their bits, or saturated by the scan.
+std::vector<LineMessage> DescribeCutNumbers(std::string_view line, const ScanEnd& end,
+                                            const PluFields& fields, const StorageLayout& layout);
+
+// Bytes for a message: printable ASCII as it stands, the rest escaped, cut
+// to a readable length.
+std::string Printable(std::string_view text);
+
+}  // namespace pluconv

@@ -1,0 +1,177 @@
+#include "source/source_checks.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "frame/code_pages.h"
+#include "frame/white_space.h"
+#include "source/field_messages.h"
+
+namespace pluconv {
+namespace {
+
+// PLU numbers tracked for repeats: a bitmap of 125 KB.
+constexpr std::int64_t kTrackedPlu = 1'000'000;
+// How far past the end of the input lines are counted.
+constexpr std::size_t kLookAhead = 1024 * 1024;
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kBinaryMagicStart = "ZARQ_PX27_BINFILE";
+
+bool IsPlainNumber(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string SeparatorHint(std::string_view line) {
+    for (const char separator : {';', '\t'}) {
+        if (std::count(line.begin(), line.end(), separator) >= 13)
+            return std::string("; its fields look separated by ") +
+                   (separator == ';' ? "';'" : "tabs");
+    }
+    return "";
+}
+
+}  // namespace
+
+SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layout)
+    : reader_(conversion.reader),
+      diagnostics_(conversion.diagnostics),
+      summary_(conversion.summary),
+      encoding_(conversion.encoding),
+      layout_(layout) {
+    if (diagnostics_) seenPlu_.resize((kTrackedPlu + 63) / 64);
+}
+
+void SourceChecks::Report(DiagnosticKind kind, std::size_t column, std::string message) {
+    diagnostics_.Report(kind, reader_.LineNumber(), column, std::move(message));
+}
+
+std::string_view SourceChecks::Begin(const SourceLine& line) {
+    if (reader_.LineNumber() != 1) return line.text;
+    if (encoding_ == SourceEncoding::kUtf8 && line.text.starts_with(kUtf8Mark))
+        return line.text.substr(kUtf8Mark.size());
+    if (diagnostics_) CheckFirstLine(line.text);
+    return line.text;
+}
+
+void SourceChecks::CheckFirstLine(std::string_view line) {
+    if (line.starts_with(kUtf8Mark)) {
+        Report(DiagnosticKind::kByteOrderMark, 1,
+               "the file starts with a UTF-8 byte-order mark, which is read as part of the "
+               "first field");
+    } else if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) {
+        Report(DiagnosticKind::kByteOrderMark, 1,
+               "the file starts with a UTF-16 byte-order mark: UTF-16 text cannot be read");
+    } else if (line.starts_with(kBinaryMagicStart)) {
+        Report(DiagnosticKind::kBinarySource, 1,
+               "the file starts with the binary PLU magic: it is a binary PLU file, not source "
+               "text");
+    }
+}
+
+void SourceChecks::Rejected(std::string_view line) {
+    ++summary_.skipped;
+    if (!diagnostics_) return;
+    const auto commas = std::count(line.begin(), line.end(), ',');
+    Report(DiagnosticKind::kTooFewCommas, 1,
+           "the line has " + std::to_string(commas) + (commas == 1 ? " comma" : " commas") +
+               ", a PLU line needs 13: skipped" + SeparatorHint(line));
+}
+
+void SourceChecks::Article(std::string_view line, PluFields& fields) {
+    ++summary_.articles;
+    if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text);
+    if (!diagnostics_) return;
+    if (const auto stop = DescribeScanStop(line, scanEnd_, fields))
+        Report(DiagnosticKind::kFieldStoppedScan, stop->column, stop->text);
+    for (const LineMessage& cut : DescribeCutNumbers(line, scanEnd_, fields, layout_))
+        Report(DiagnosticKind::kNumberCut, cut.column, cut.text);
+    if (fields.text.size() > layout_.textWidth) {
+        const std::size_t dropped = fields.text.size() - layout_.textWidth;
+        std::size_t column = scanEnd_.textBegin;
+        while (column < line.size() && IsWhiteSpace(line[column])) ++column;
+        Report(DiagnosticKind::kTextCut, column + layout_.textWidth + 1,
+               "the text is cut to " + std::to_string(layout_.textWidth) + " bytes: " +
+                   std::to_string(dropped) + (dropped == 1 ? " byte" : " bytes") + " dropped");
+    }
+    CheckRepeat(fields.pluno);
+}
+
+void SourceChecks::CheckRepeat(std::int32_t pluno) {
+    if (pluno < 0 || pluno >= kTrackedPlu) return;
+    std::uint64_t& word = seenPlu_[static_cast<std::size_t>(pluno) / 64];
+    const std::uint64_t bit = std::uint64_t{1} << (pluno % 64);
+    if ((word & bit) != 0) {
+        Report(DiagnosticKind::kRepeatedPlu, 1,
+               "PLU " + std::to_string(pluno) +
+                   " repeats an earlier article of this file: the later one wins on the scale");
+    }
+    word |= bit;
+}
+
+void SourceChecks::Command(std::string_view line, std::string_view argument,
+                           const DCommand& command) {
+    ++summary_.commands;
+    if (!diagnostics_) return;
+    if (command.allPlus) {
+        std::fill(seenPlu_.begin(), seenPlu_.end(), 0);
+        return;
+    }
+    if (command.pluNumber >= 0 && command.pluNumber < kTrackedPlu)
+        seenPlu_[static_cast<std::size_t>(command.pluNumber) / 64] &=
+            ~(std::uint64_t{1} << (command.pluNumber % 64));
+    const std::size_t column = static_cast<std::size_t>(argument.data() - line.data()) + 1;
+    const std::string_view trimmed = TrimWhiteSpace(argument);
+    const std::string number = std::to_string(command.pluNumber);
+    const std::string quoted = "'" + Printable(argument) + "'";
+    if (trimmed == "A" || trimmed == "a") {
+        Report(DiagnosticKind::kDCommandArgument, column,
+               "the argument " + quoted +
+                   " is not exactly A: it addresses PLU number 0, not all PLUs");
+    } else if (!IsPlainNumber(trimmed)) {
+        Report(DiagnosticKind::kDCommandArgument, column,
+               "the argument " + quoted + " is neither A nor a number: it addresses PLU number " +
+                   number);
+    } else if (trimmed.find_first_not_of('0') != std::string_view::npos &&
+               trimmed.substr(trimmed.find_first_not_of('0')) != number) {
+        Report(DiagnosticKind::kDCommandArgument, column,
+               "PLU number " + std::string(trimmed) +
+                   " is beyond 32 bits: it addresses PLU number " + number);
+    }
+}
+
+void SourceChecks::EndOfInput(std::string_view line) {
+    summary_.linesRead = reader_.LineNumber();
+    if (!diagnostics_) return;
+    const std::uint64_t at = reader_.LineNumber();
+    const LinesAhead ahead = CountLinesAhead(reader_, kLookAhead);
+    if (ahead.nonEmpty == 0) return;
+    const std::string count = (ahead.all ? "" : "at least ") + std::to_string(ahead.nonEmpty);
+    diagnostics_.Report(DiagnosticKind::kInputEndedEarly, at, 1,
+                        std::string("the input ends at this ") +
+                            (line.empty() ? "empty line" : "stop line") + ": " + count +
+                            (ahead.nonEmpty == 1 ? " more line is" : " more lines are") +
+                            " not read");
+}
+
+std::string_view SourceChecks::ForScale(std::string_view line, std::string_view text) {
+    text_.clear();
+    std::vector<EncodingProblem> problems;
+    Utf8ToCp1251(text, text_, diagnostics_ ? &problems : nullptr);
+    const auto textColumn = static_cast<std::size_t>(text.data() - line.data()) + 1;
+    for (const EncodingProblem& problem : problems) {
+        std::string what;
+        if (problem.codePoint == 0) {
+            what = "invalid UTF-8";
+        } else {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(problem.codePoint));
+            what = std::string("the character ") + code + " has no Windows-1251 form";
+        }
+        Report(DiagnosticKind::kEncoding, textColumn + problem.offset, what + ": written as '?'");
+    }
+    return text_;
+}
+
+}  // namespace pluconv

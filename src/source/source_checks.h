@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/line_conversion.h"
+#include "source/d_command.h"
+#include "source/field_storage.h"
+#include "source/plu_fields.h"
+#include "source/scan_plu_line.h"
+
+namespace pluconv {
+
+// What a forward conversion tells about the source lines it reads, and the
+// counts of its summary. Without an observer it only counts, and converts
+// texts when the source is UTF-8.
+class SourceChecks {
+public:
+    SourceChecks(LineConversion& conversion, const StorageLayout& layout);
+
+    // Every line read comes here first. Returns the line to convert: a UTF-8
+    // source loses its byte-order mark.
+    std::string_view Begin(const SourceLine& line);
+
+    // Where a PLU line's scan should say how it ended: only when someone listens.
+    ScanEnd* ScanEndSlot() { return diagnostics_ ? &scanEnd_ : nullptr; }
+
+    void Rejected(std::string_view line);
+    void Blank() { ++summary_.skipped; }
+    // Fits the text for the scale and tells what the record cannot hold.
+    // Comes after the scan with ScanEndSlot(), before the article is written.
+    void Article(std::string_view line, PluFields& fields);
+    void Command(std::string_view line, std::string_view argument, const DCommand& command);
+    // An empty or stop line ended the input.
+    void EndOfInput(std::string_view line);
+
+private:
+    void Report(DiagnosticKind kind, std::size_t column, std::string message);
+    void CheckFirstLine(std::string_view line);
+    void CheckRepeat(std::int32_t pluno);
+    std::string_view ForScale(std::string_view line, std::string_view text);
+
+    LineReader& reader_;
+    Diagnostics& diagnostics_;
+    ConversionSummary& summary_;
+    const SourceEncoding encoding_;
+    const StorageLayout& layout_;
+    ScanEnd scanEnd_;
+    std::vector<std::uint64_t> seenPlu_;  // one bit per PLU number below kTrackedPlu
+    std::string text_;                    // a text converted for the scale
+};
+
+}  // namespace pluconv
