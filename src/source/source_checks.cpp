@@ -83,18 +83,26 @@ void SourceChecks::Article(std::string_view line, PluFields& fields) {
     ++summary_.articles;
     if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text);
     if (!diagnostics_) return;
-    if (const auto stop = DescribeScanStop(line, scanEnd_, fields))
-        Report(DiagnosticKind::kFieldStoppedScan, stop->column, stop->text);
-    for (const LineMessage& cut : DescribeCutNumbers(line, scanEnd_, fields, layout_))
-        Report(DiagnosticKind::kNumberCut, cut.column, cut.text);
+    // In the order of the line, as an editor walks them.
+    std::vector<std::pair<DiagnosticKind, LineMessage>> found;
+    if (auto stop = DescribeScanStop(line, scanEnd_, fields))
+        found.emplace_back(DiagnosticKind::kFieldStoppedScan, std::move(*stop));
+    for (LineMessage& cut : DescribeCutNumbers(line, scanEnd_, fields, layout_))
+        found.emplace_back(DiagnosticKind::kNumberCut, std::move(cut));
     if (fields.text.size() > layout_.textWidth) {
         const std::size_t dropped = fields.text.size() - layout_.textWidth;
         std::size_t column = scanEnd_.textBegin;
         while (column < line.size() && IsWhiteSpace(line[column])) ++column;
-        Report(DiagnosticKind::kTextCut, column + layout_.textWidth + 1,
-               "the text is cut to " + std::to_string(layout_.textWidth) + " bytes: " +
-                   std::to_string(dropped) + (dropped == 1 ? " byte" : " bytes") + " dropped");
+        found.emplace_back(DiagnosticKind::kTextCut,
+                           LineMessage{column + layout_.textWidth + 1,
+                                       "the text is cut to " + std::to_string(layout_.textWidth) +
+                                           " bytes: " + std::to_string(dropped) +
+                                           (dropped == 1 ? " byte" : " bytes") + " dropped"});
     }
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.second.column < b.second.column;
+    });
+    for (auto& [kind, message] : found) Report(kind, message.column, std::move(message.text));
     CheckRepeat(fields.pluno);
 }
 
