@@ -23,7 +23,9 @@ bool IsPlainNumber(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string SeparatorHint(std::string_view line) {
+// What a skipped line probably is, when it is not a mistyped PLU line.
+std::string SkipHint(std::string_view line) {
+    if (line.starts_with('D') || line.starts_with('d')) return "; scale type 1 has no commands";
     for (const char separator : {';', '\t'}) {
         if (std::count(line.begin(), line.end(), separator) >= 13)
             return std::string("; its fields look separated by ") +
@@ -76,7 +78,7 @@ void SourceChecks::Rejected(std::string_view line) {
     const auto commas = std::count(line.begin(), line.end(), ',');
     Report(DiagnosticKind::kTooFewCommas, 1,
            "the line has " + std::to_string(commas) + (commas == 1 ? " comma" : " commas") +
-               ", a PLU line needs 13: skipped" + SeparatorHint(line));
+               ", a PLU line needs 13: skipped" + SkipHint(line));
 }
 
 void SourceChecks::Article(std::string_view line, PluFields& fields) {
