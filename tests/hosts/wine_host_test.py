@@ -73,6 +73,20 @@ TOOL_COMMANDS = [
     (("to-scale-text", "--type", "1", "source.txt", "type1.txt"), 0),
     (("from-scale-text", "type0.txt", "read back.txt"), 0),
     (("to-scale-text", "--type", "5", "source.txt", "type5.txt"), 2),
+    (("check", "source.txt"), 3),  # its 29-byte text is cut: a note
+    (("check", "source.txt", "--for", "1"), 0),
+]
+
+# What the tool says, the same on both systems: diagnostics, and the one
+# message as UTF-8 when standard error is not a console.
+TOOL_SOURCE_WITH_PROBLEMS = lines(plu(1, b"Apples"), b"1,2", b"", plu(2, b"Pears"))
+TOOL_MESSAGES = [
+    (("to-scale-text", "--type", "5", "-", "-"), TOOL_SOURCE, 2,
+     "\u043e\u0448\u0438\u0431\u043a\u0430 \u0432 \u0432\u044b\u0431\u043e\u0440\u0435 "
+     "\u0442\u0438\u043f\u0430 \u0432\u0435\u0441\u043e\u0432!"),
+    (("to-binary", "-", "-"), TOOL_SOURCE_WITH_PROBLEMS, 0,
+     "<stdin>:2:1: warning: the line has 1 comma, a PLU line needs 13: skipped\n"
+     "<stdin>:3:1: warning: the input ends at this empty line: 1 more line is not read\n"),
 ]
 
 
@@ -138,7 +152,7 @@ def differences(linux, windows):
     return problems
 
 
-def wine(args, options):
+def wine(args, options, stdin=None):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env.update(WINEPREFIX=options.prefix, WINEARCH="win32", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=",  # no prompts to install Mono or Gecko
@@ -146,8 +160,8 @@ def wine(args, options):
     # Wine's background processes inherit standard error and hold it for a
     # while after the program ends: a file, unlike a pipe, is not waited for.
     with tempfile.TemporaryFile() as errors:
-        run = subprocess.run([options.wine] + args, env=env, stdout=subprocess.PIPE,
-                             stderr=errors)
+        run = subprocess.run([options.wine] + args, env=env, input=stdin,
+                             stdout=subprocess.PIPE, stderr=errors)
         errors.seek(0)
         run.stderr = errors.read()
     return run
@@ -216,8 +230,28 @@ def check_tool(example, options):
         for side, run in (("Linux", linux), ("Windows", windows)):
             if run.returncode != status:
                 problems.append(failed_run("%s on %s (expected %d)" % (name, side, status), run))
-    return problems + ["pluconv: " + problem for problem in
-                       differences(snapshot(linux_root), snapshot(windows_root))]
+    problems += ["pluconv: " + problem for problem in
+                 differences(snapshot(linux_root), snapshot(windows_root))]
+    return problems + check_tool_streams(options)
+
+
+def check_tool_streams(options):
+    """Standard input and output as the conversion's files, and what goes to standard error."""
+    problems = []
+    for command, source, status, said in TOOL_MESSAGES:
+        name = "pluconv " + " ".join(command)
+        linux = subprocess.run([options.linux_tool] + list(command), input=source,
+                               capture_output=True)
+        windows = wine([options.tool] + list(command), options, stdin=source)
+        for side, run in (("Linux", linux), ("Windows", windows)):
+            if run.returncode != status:
+                problems.append(failed_run("%s on %s (expected %d)" % (name, side, status), run))
+            # Windows ends the lines of its text streams in CR LF.
+            elif said not in run.stderr.decode("utf-8", errors="replace").replace("\r\n", "\n"):
+                problems.append("%s on %s says %r, not %r" % (name, side, run.stderr, said))
+        if linux.stdout != windows.stdout:
+            problems.append("%s: standard output differs between Linux and Windows" % name)
+    return problems
 
 
 def main():
