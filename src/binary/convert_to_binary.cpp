@@ -30,11 +30,7 @@ int CPluConverter::ConvertToBinary(int scaleType) {
                 continue;
             }
             PluFields fields;  // every record starts from zeros
-            if (!ScanPluLine(line, fields, checks.ScanEndSlot())) {
-                checks.Rejected(line);
-                continue;
-            }
-            checks.Article(line, fields);
+            if (!checks.ScanArticle(line, fields, ScanPluLine)) continue;
             FillPluRecord(fields, record);
             writer.AddRecord(record);
         }

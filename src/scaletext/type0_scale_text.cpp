@@ -87,12 +87,7 @@ void WriteType0ScaleText(LineConversion& conversion) {
             }
             case Type0LineKind::kPlu: {
                 PluFields fields;  // every article starts from zeros
-                if (!ScanPluLine(line, fields, checks.ScanEndSlot())) {
-                    checks.Rejected(line);
-                    break;
-                }
-                checks.Article(line, fields);
-                WriteArticle(fields, out);
+                if (checks.ScanArticle(line, fields, ScanPluLine)) WriteArticle(fields, out);
                 break;
             }
         }

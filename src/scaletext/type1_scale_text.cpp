@@ -42,12 +42,8 @@ void WriteType1ScaleText(LineConversion& conversion) {
             return;
         }
         PluFields fields;  // every article starts from zeros
-        if (!ScanPluLinePlain(line, fields, checks.ScanEndSlot())) {
-            checks.Rejected(line);
-            continue;
-        }
-        checks.Article(line, fields);
-        WriteArticle(fields, conversion.output);
+        if (checks.ScanArticle(line, fields, ScanPluLinePlain))
+            WriteArticle(fields, conversion.output);
     }
 }
 

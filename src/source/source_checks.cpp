@@ -72,6 +72,16 @@ void SourceChecks::CheckFirstLine(std::string_view line) {
     }
 }
 
+bool SourceChecks::ScanArticle(std::string_view line, PluFields& fields, PluScan scan) {
+    // Where the scan ended matters only to someone listening.
+    if (!scan(line, fields, diagnostics_ ? &scanEnd_ : nullptr)) {
+        Rejected(line);
+        return false;
+    }
+    Article(line, fields);
+    return true;
+}
+
 void SourceChecks::Rejected(std::string_view line) {
     ++summary_.skipped;
     if (!diagnostics_) return;

@@ -24,19 +24,20 @@ public:
     // source loses its byte-order mark.
     std::string_view Begin(const SourceLine& line);
 
-    // Where a PLU line's scan should say how it ended: only when someone listens.
-    ScanEnd* ScanEndSlot() { return diagnostics_ ? &scanEnd_ : nullptr; }
+    // Scans a PLU line with `scan` (the tolerant scan, or type 1's plain
+    // one), fits its text for the scale and tells what the output cannot
+    // hold. False for a line that gives no article.
+    using PluScan = bool (*)(std::string_view, PluFields&, ScanEnd*);
+    bool ScanArticle(std::string_view line, PluFields& fields, PluScan scan);
 
-    void Rejected(std::string_view line);
     void Blank() { ++summary_.skipped; }
-    // Fits the text for the scale and tells what the record cannot hold.
-    // Comes after the scan with ScanEndSlot(), before the article is written.
-    void Article(std::string_view line, PluFields& fields);
     void Command(std::string_view line, std::string_view argument, const DCommand& command);
     // An empty or stop line ended the input.
     void EndOfInput(std::string_view line);
 
 private:
+    void Rejected(std::string_view line);
+    void Article(std::string_view line, PluFields& fields);
     void Report(DiagnosticKind kind, std::size_t column, std::string message);
     void CheckFirstLine(std::string_view line);
     void CheckRepeat(std::int32_t pluno);
