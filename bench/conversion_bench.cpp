@@ -24,7 +24,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }
 
 void ScanPluLines(benchmark::State& state) {
-    const std::vector<std::string> lines = SplitLines(pluconv::bench::GenerateSource(10000));
+    const std::vector<std::string> lines =
+        SplitLines(pluconv::bench::GenerateSource({.lines = 10000}));
     for (auto _ : state) {
         for (const std::string& line : lines) {
             pluconv::PluFields fields;
@@ -55,7 +56,7 @@ void ConvertToBinary(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
     const std::string input = (dir / "pluconv-bench-source.txt").string();
     const std::string output = (dir / "pluconv-bench-output.plu").string();
-    const std::string source = pluconv::bench::GenerateSource(lines);
+    const std::string source = pluconv::bench::GenerateSource({.lines = lines});
     std::ofstream(input, std::ios::binary)
         .write(source.data(), static_cast<std::streamsize>(source.size()));
     for (auto _ : state) {
