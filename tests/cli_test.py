@@ -1,0 +1,609 @@
+"""The pluconv tool run as a user runs it: what it says and where, what it
+refuses to touch, and what it leaves behind, through files and through the
+standard streams.
+
+    python3 cli_test.py --pluconv PATH --examples DIR [unittest arguments]
+
+Every test works in a temporary directory of its own and names its files
+relative to it, so the tool's messages can be compared whole.
+"""
+
+import os
+import pathlib
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PLUCONV = ""
+EXAMPLES = pathlib.Path()
+
+MAGIC = b"ZARQ_PX27_BINFILE_V4.01  "
+RECORD_TEXT_AT = 25 + 15 + 4 + 13  # magic, block header, pluno, itemCode
+RECORD_SIZE = 68
+BLOCK_HEADER_SIZE = 15
+
+
+def lines(*items):
+    return b"".join(item + b"\r\n" for item in items)
+
+
+def plu(number, text=b"Apples", field5=b"0"):
+    return b"%d,42,0,9.99,%s,0,0,0,0,0,0,0,0,%s" % (number, field5, text)
+
+
+PEARS = b"7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears"
+APPLES = b"12,42,0,9.99,0,0,0,0,0,2500,1,0,1,Apples"
+SOURCE = lines(PEARS, APPLES)
+WARNED_SOURCE = lines(PEARS, b"1,2,3", APPLES)
+SOURCE_WARNING = "{}:2:1: warning: the line has 2 commas, a PLU line needs 13: skipped\n"
+SCALE_TEXT_WARNING = (
+    "{}:5:1: warning: the read-back stops here: the line has 4 characters, a 207 line has 107; "
+    "1 more line is not read\n"
+)
+
+# name, arguments, whether the input is PLU source text (else type-0 scale text), output kind
+CONVERSIONS = [
+    ("to-binary", ["to-binary"], True, "binary"),
+    ("to-scale-text 0", ["to-scale-text", "--type", "0"], True, "scale text"),
+    ("to-scale-text 1", ["to-scale-text", "--type", "1"], True, "scale text"),
+    ("from-scale-text", ["from-scale-text"], False, "source"),
+]
+SOURCE_CONVERSIONS = [c for c in CONVERSIONS if c[2]]
+KIND_NAMES = {
+    "binary": "a binary PLU file",
+    "scale text": "scale text",
+    "source": "PLU source text",
+}
+
+BINARY_REFUSAL = (
+    ": is a binary PLU file, not source text (are the arguments swapped? --force converts it "
+    "all the same)\n"
+)
+NOT_WRITTEN = "pluconv: {}: not written: --strict and the source has warnings\n"
+
+
+def run_pluconv(args, cwd, stdin=b"", stdout=subprocess.PIPE):
+    """Runs the tool; `stdin` is bytes for a pipe or an open file."""
+    pipe = isinstance(stdin, bytes)
+    return subprocess.run(
+        [PLUCONV, *args],
+        cwd=cwd,
+        input=stdin if pipe else None,
+        stdin=None if pipe else stdin,
+        stdout=stdout,
+        stderr=subprocess.PIPE,
+        timeout=60,
+    )
+
+
+def converted(args, data):
+    """What a file-to-file conversion of `data` writes, and what it says."""
+    with tempfile.TemporaryDirectory() as scratch:
+        (pathlib.Path(scratch) / "in").write_bytes(data)
+        result = run_pluconv([*args, "in", "out"], scratch)
+        if result.returncode != 0:
+            raise AssertionError(f"pluconv {args}: exit {result.returncode}: {result.stderr}")
+        return (pathlib.Path(scratch) / "out").read_bytes(), result.stderr.decode()
+
+
+def type0_of(source):
+    return converted(["to-scale-text", "--type", "0"], source)[0]
+
+
+def input_of(is_source):
+    return SOURCE if is_source else type0_of(SOURCE)
+
+
+def warned_input_of(is_source):
+    """An input with one warning, and that warning for a file name."""
+    if is_source:
+        return WARNED_SOURCE, SOURCE_WARNING
+    return type0_of(SOURCE) + lines(b"junk", b"more"), SCALE_TEXT_WARNING
+
+
+class ToolTest(unittest.TestCase):
+    def setUp(self):
+        scratch = tempfile.TemporaryDirectory()
+        self.addCleanup(scratch.cleanup)
+        self.dir = pathlib.Path(scratch.name)
+
+    def run_tool(self, *args, stdin=b"", stdout=subprocess.PIPE):
+        return run_pluconv(list(args), self.dir, stdin, stdout)
+
+    def write(self, name, data):
+        (self.dir / name).write_bytes(data)
+        return name
+
+    def read(self, name):
+        return (self.dir / name).read_bytes()
+
+    def exists(self, name):
+        return (self.dir / name).exists()
+
+    def listing(self):
+        return sorted(str(p.relative_to(self.dir)) for p in self.dir.rglob("*"))
+
+    def assertRun(self, result, status, stderr, stdout=b""):
+        self.assertEqual(
+            (result.returncode, result.stderr.decode(), result.stdout),
+            (status, stderr, stdout),
+        )
+
+
+class RefusalTest(ToolTest):
+    def test_the_same_file_through_a_second_name_is_refused_even_with_force(self):
+        links = {
+            "hard link": lambda: os.link(self.dir / "in", self.dir / "second"),
+            "symbolic link": lambda: os.symlink("in", self.dir / "second"),
+        }
+        for name, args, is_source, _ in CONVERSIONS:
+            for link, make_link in links.items():
+                for force in ([], ["--force"]):
+                    with self.subTest(conversion=name, link=link, force=force):
+                        data = input_of(is_source)
+                        self.write("in", data)
+                        make_link()
+                        result = self.run_tool(*args, *force, "in", "second")
+                        self.assertRun(
+                            result, 1, "pluconv: second: is the same file as the source\n"
+                        )
+                        self.assertEqual(self.read("in"), data)
+                        os.remove(self.dir / "second")
+
+    def test_a_standard_stream_on_the_source_is_refused(self):
+        self.write("in.txt", SOURCE)
+        with open(self.dir / "in.txt", "ab") as appended:
+            result = self.run_tool("to-binary", "in.txt", "-", stdout=appended)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn(b": is the same file as the source\n", result.stderr)
+        with open(self.dir / "in.txt", "rb") as source:
+            result = self.run_tool("to-binary", "-", "in.txt", stdin=source)
+        self.assertRun(result, 1, "pluconv: in.txt: is the same file as the source\n")
+        self.assertEqual(self.read("in.txt"), SOURCE)
+
+    def test_a_binary_source_is_refused_unless_forced(self):
+        binary = converted(["to-binary"], SOURCE)[0]
+        for name, args, _, kind in SOURCE_CONVERSIONS:
+            with self.subTest(conversion=name):
+                self.write("articles.plu", binary)
+                result = self.run_tool(*args, "articles.plu", "new")
+                self.assertRun(result, 1, "pluconv: articles.plu" + BINARY_REFUSAL)
+                self.assertFalse(self.exists("new"))
+
+                existing = converted(args, SOURCE)[0]
+                self.write("old", existing)
+                self.assertEqual(self.run_tool(*args, "articles.plu", "old").returncode, 1)
+                self.assertEqual(self.read("old"), existing)
+
+                result = self.run_tool(*args, "--force", "articles.plu", "new")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(self.exists("new"))
+                if kind == "binary":
+                    self.assertTrue(self.read("new").startswith(MAGIC))
+                os.remove(self.dir / "new")
+
+    def test_a_binary_source_on_standard_input_is_refused(self):
+        binary = converted(["to-binary"], SOURCE)[0]
+        result = self.run_tool("to-binary", "-", "new", stdin=binary)
+        self.assertEqual(result.returncode, 1)
+        self.assertTrue(result.stderr.decode().startswith("pluconv: <stdin>" + BINARY_REFUSAL))
+        self.assertFalse(self.exists("new"))
+
+    # The refused binary input still has its first line reported as a skipped PLU line.
+    @unittest.expectedFailure
+    def test_a_binary_source_on_standard_input_gets_the_refusal_alone(self):
+        binary = converted(["to-binary"], SOURCE)[0]
+        result = self.run_tool("to-binary", "-", "new", stdin=binary)
+        self.assertRun(result, 1, "pluconv: <stdin>" + BINARY_REFUSAL)
+
+    def test_swapped_arguments_leave_the_source_as_it_was(self):
+        source = (EXAMPLES / "articles.txt").read_bytes()
+        self.write("articles.txt", source)
+        self.write("articles.plu", converted(["to-binary"], source)[0])
+        result = self.run_tool("to-binary", "articles.plu", "articles.txt")
+        self.assertRun(result, 1, "pluconv: articles.plu" + BINARY_REFUSAL)
+        self.assertEqual(self.read("articles.txt"), source)
+
+    def test_an_existing_target_is_replaced_only_when_it_is_of_the_kind_written(self):
+        # Made from another source, so that a replaced target shows.
+        other = lines(plu(99, b"Old"))
+        scale_text = type0_of(other)
+        binary = converted(["to-binary"], other)[0]
+        # output kind, what the target holds, whether it is replaced without --force
+        targets = [
+            ("binary", b"", True),
+            ("binary", binary, True),
+            ("binary", b"shopping list\n", False),
+            ("binary", other, False),
+            ("binary", scale_text, False),
+            ("scale text", b"", True),
+            ("scale text", scale_text, True),
+            ("scale text", b"REPEAT_TRS\r\n", True),
+            ("scale text", b"shopping list\n", False),
+            ("scale text", other, False),
+            ("scale text", binary, False),
+            ("source", b"", True),
+            ("source", other, True),
+            ("source", b"D:A\r\n", True),
+            ("source", b"d:5\n", True),
+            ("source", b"S\n", True),
+            ("source", b"1,2,3\n", False),
+            ("source", scale_text, False),
+            ("source", MAGIC + b"D:A\r\n", False),
+        ]
+        for name, args, is_source, kind in CONVERSIONS:
+            expected = converted(args, input_of(is_source))[0]
+            self.write("in", input_of(is_source))
+            for target_kind, old, replaced in targets:
+                if target_kind != kind:
+                    continue
+                with self.subTest(conversion=name, target=old[:16]):
+                    self.write("out", old)
+                    result = self.run_tool(*args, "in", "out")
+                    if replaced:
+                        self.assertRun(result, 0, "")
+                        self.assertEqual(self.read("out"), expected)
+                        continue
+                    self.assertRun(
+                        result,
+                        1,
+                        f"pluconv: out: not replaced: it does not look like {KIND_NAMES[kind]} "
+                        "(--force replaces it)\n",
+                    )
+                    self.assertEqual(self.read("out"), old)
+                    self.assertRun(self.run_tool(*args, "--force", "in", "out"), 0, "")
+                    self.assertEqual(self.read("out"), expected)
+
+
+class StandardStreamTest(ToolTest):
+    def test_pipes_carry_the_bytes_of_the_file_conversion(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            with self.subTest(conversion=name):
+                data, warning = warned_input_of(is_source)
+                expected, said = converted(args, data)
+                self.assertEqual(said, warning.format("in"))
+                result = self.run_tool(*args, "-", "-", stdin=data)
+                self.assertRun(result, 0, warning.format("<stdin>"), expected)
+                self.assertEqual(self.listing(), [])
+
+    def test_one_standard_stream_with_one_file(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            with self.subTest(conversion=name):
+                data, warning = warned_input_of(is_source)
+                expected = converted(args, data)[0]
+                self.write("in", data)
+                self.assertRun(self.run_tool(*args, "in", "-"), 0, warning.format("in"), expected)
+                result = self.run_tool(*args, "-", "out", stdin=data)
+                self.assertRun(result, 0, warning.format("<stdin>"))
+                self.assertEqual(self.read("out"), expected)
+                self.assertEqual(self.listing(), ["in", "out"])
+                os.remove(self.dir / "out")
+
+    def test_strict_writes_nothing_to_standard_output_for_a_small_source(self):
+        result = self.run_tool("to-binary", "--strict", "-", "-", stdin=WARNED_SOURCE)
+        said = SOURCE_WARNING.format("<stdin>") + NOT_WRITTEN.format("<stdout>")
+        self.assertRun(result, 3, said)
+
+    # Once its buffer is flushed, --strict has already streamed part of the output.
+    @unittest.expectedFailure
+    def test_strict_writes_nothing_to_standard_output_for_a_long_source(self):
+        source = lines(*(plu(n) for n in range(1, 5001)), b"1,2")
+        result = self.run_tool("to-binary", "--strict", "-", "-", stdin=source)
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(len(result.stdout), 0)
+
+
+def record_texts(output):
+    """The texts of the PLU records of a binary file of one block."""
+    count = int.from_bytes(output[len(MAGIC) + 3 : len(MAGIC) + 5], "little")
+    starts = [RECORD_TEXT_AT + i * RECORD_SIZE for i in range(count)]
+    return [output[at : at + 28] for at in starts]
+
+
+def scale_text_texts(width):
+    """The texts of the 207 lines of scale text, `width` characters from column 35."""
+
+    def texts(output):
+        records = [line for line in output.split(b"\r\n") if line.startswith(b"000207")]
+        return [line[35 : 35 + width] for line in records]
+
+    return texts
+
+
+class EncodingTest(ToolTest):
+    UTF8_SOURCE = b"\xef\xbb\xbf" + lines(
+        plu(1, "Яблоки".encode()), plu(2, "a中b".encode()), plu(3, b"x\xffy")
+    )
+    UTF8_WARNINGS = (
+        "in.txt:2:32: warning: the character U+4E2D has no Windows-1251 form: written as '?'\n"
+        "in.txt:3:32: warning: invalid UTF-8: written as '?'\n"
+    )
+
+    def test_utf8_texts_are_written_in_windows_1251(self):
+        self.write("in.txt", self.UTF8_SOURCE)
+        for name, args, texts_of, width in [
+            ("to-binary", ["to-binary"], record_texts, 28),
+            ("to-scale-text 0", ["to-scale-text", "--type", "0"], scale_text_texts(28), 28),
+            ("to-scale-text 1", ["to-scale-text", "--type", "1"], scale_text_texts(73), 73),
+        ]:
+            with self.subTest(conversion=name):
+                result = self.run_tool(*args, "--encoding", "utf-8", "in.txt", "-")
+                self.assertEqual(
+                    (result.returncode, result.stderr.decode()), (0, self.UTF8_WARNINGS)
+                )
+                self.assertEqual(
+                    texts_of(result.stdout),
+                    [
+                        b"\xdf\xe1\xeb\xee\xea\xe8".ljust(width),
+                        b"a?b".ljust(width),
+                        b"x?y".ljust(width),
+                    ],
+                )
+
+    def test_the_byte_order_mark_is_dropped_from_a_utf8_source_only(self):
+        self.write("in.txt", self.UTF8_SOURCE)
+        result = self.run_tool("to-binary", "--encoding", "utf-8", "in.txt", "-")
+        first_pluno = result.stdout[len(MAGIC) + BLOCK_HEADER_SIZE :][:4]
+        self.assertEqual(first_pluno, (1).to_bytes(4, "little"))
+
+        result = self.run_tool("check", "in.txt")
+        self.assertEqual(
+            result.stdout.decode().splitlines()[:2],
+            [
+                "in.txt:1:1: warning: the file starts with a UTF-8 byte-order mark, which is read "
+                "as part of the first field",
+                "in.txt:1:1: warning: unexpected '\\xEF' in 'pluno': it reads 0, and 'itemCode' to "
+                "'field13' fall back to 0",
+            ],
+        )
+
+    def test_scale_text_reads_back_into_utf8_texts(self):
+        source = lines(plu(1, "Яблоки".encode()), plu(2, "Груши".encode()))
+        self.write("in.txt", source)
+        self.run_tool("to-scale-text", "--type", "0", "--encoding", "utf-8", "in.txt", "in.scale")
+        for encoding, expected in [
+            ("utf-8", ["Яблоки".encode(), "Груши".encode()]),
+            ("windows-1251", ["Яблоки".encode("cp1251"), "Груши".encode("cp1251")]),
+        ]:
+            with self.subTest(encoding=encoding):
+                result = self.run_tool("from-scale-text", "--encoding", encoding, "in.scale", "-")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                texts = [line.rsplit(b",", 1)[1] for line in result.stdout.splitlines()]
+                self.assertEqual(texts, expected)
+
+
+class StrictAndQuietTest(ToolTest):
+    def test_a_warning_fails_only_under_strict_and_shows_unless_quiet(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            with self.subTest(conversion=name):
+                data, warning = warned_input_of(is_source)
+                self.write("in", data)
+                existing = converted(args, input_of(is_source))[0]
+                self.write("old", existing)
+
+                for target in ("old", "new"):
+                    result = self.run_tool(*args, "--strict", "in", target)
+                    self.assertRun(result, 3, warning.format("in") + NOT_WRITTEN.format(target))
+                result = self.run_tool(*args, "--strict", "--quiet", "in", "new")
+                self.assertRun(result, 3, NOT_WRITTEN.format("new"))
+                self.assertEqual(self.read("old"), existing)
+                self.assertFalse(self.exists("new"))
+
+                self.assertRun(self.run_tool(*args, "in", "new"), 0, warning.format("in"))
+                written = self.read("new")
+                self.assertRun(self.run_tool(*args, "--quiet", "in", "quiet"), 0, "")
+                self.assertEqual(self.read("quiet"), written)
+                for written_name in ("new", "quiet"):
+                    os.remove(self.dir / written_name)
+
+
+class FileFailureTest(ToolTest):
+    def test_a_file_that_fails_is_named_and_nothing_is_created(self):
+        # input, output, the path named, the reason
+        failures = [
+            ("missing", "out", "missing", "No such file or directory"),
+            ("in", "no-directory/out", "no-directory/out", "No such file or directory"),
+            ("directory", "out", "directory", "Is a directory"),
+            ("in", "directory", "directory", "Is a directory"),
+        ]
+        for name, args, is_source, _ in CONVERSIONS:
+            self.write("in", input_of(is_source))
+            (self.dir / "directory").mkdir(exist_ok=True)
+            before = self.listing()
+            for source, target, path, reason in failures:
+                with self.subTest(conversion=name, source=source, target=target):
+                    result = self.run_tool(*args, source, target)
+                    self.assertRun(result, 1, f"pluconv: {path}: {reason}\n")
+                    self.assertEqual(self.listing(), before)
+
+    def test_check_names_a_source_that_fails(self):
+        (self.dir / "directory").mkdir()
+        for source, reason in [
+            ("missing", "No such file or directory"),
+            ("directory", "Is a directory"),
+        ]:
+            with self.subTest(source=source):
+                self.assertRun(self.run_tool("check", source), 1, f"pluconv: {source}: {reason}\n")
+
+
+class CheckTest(ToolTest):
+    EXAMPLE_SUMMARY = (
+        "articles.txt: 35 lines read: 33 articles, 2 commands, 0 lines skipped; 0 warnings\n"
+    )
+
+    # One line of each problem; line 4 is a text cut, line 5 repeats PLU 2 and
+    # line 8 is past the empty line that ends the input.
+    PROBLEMS = lines(
+        b"1;42;0;9.99;0;0;0;0;0;0;0;0;0;Apples",
+        plu(2, b"Pears", field5=b"300"),
+        b"3,42,0,9x99,5,6,7,8,9,10,1,1,1,Plums",
+        plu(4, b"A text that is longer than twenty-eight bytes"),
+        plu(2, b"Pears again"),
+        b"D:7x",
+        b"",
+        plu(5, b"Late"),
+    )
+    PROBLEMS_SAID = (
+        "in.txt:1:1: warning: the line has 0 commas, a PLU line needs 13: skipped; its fields "
+        "look separated by ';'\n"
+        "in.txt:2:13: warning: {field5}\n"
+        "in.txt:3:9: warning: unexpected 'x' in 'price': it reads 9, and 'field5' to 'field13' "
+        "fall back to 0\n"
+        "in.txt:4:59: note: the text is cut to 28 bytes: 17 bytes dropped\n"
+        "in.txt:5:1: warning: PLU 2 repeats an earlier article of this file: the later one wins "
+        "on the scale\n"
+        "in.txt:6:3: warning: the argument '7x' is neither A nor a number: it addresses PLU "
+        "number 7\n"
+        "in.txt:7:1: warning: the input ends at this empty line: 1 more line is not read\n"
+    )
+    PROBLEMS_SUMMARY = (
+        "in.txt: 7 lines read: 4 articles, 1 command, 1 line skipped; 6 warnings, 1 note\n"
+    )
+
+    def setUp(self):
+        super().setUp()
+        self.write("articles.txt", (EXAMPLES / "articles.txt").read_bytes())
+        self.write("in.txt", self.PROBLEMS)
+
+    def test_the_example_checks_clean(self):
+        for target in ("binary", "0"):
+            with self.subTest(target=target):
+                result = self.run_tool("check", "articles.txt", "--for", target)
+                self.assertRun(result, 0, self.EXAMPLE_SUMMARY)
+
+    # Type 1 reports each D command as a PLU line of too few commas.
+    @unittest.expectedFailure
+    def test_the_example_checks_clean_for_type_1(self):
+        result = self.run_tool("check", "articles.txt", "--for", "1")
+        self.assertEqual((result.returncode, result.stdout), (0, b""))
+
+    def test_each_problem_is_told_at_its_line_and_column(self):
+        for target, field5 in [
+            ("binary", "'field5' = 300 is too large for 8 bits: stored as 44"),
+            ("0", "'field5' = 300 is cut to 2 digits: stored as 30"),
+        ]:
+            with self.subTest(target=target):
+                result = self.run_tool("check", "in.txt", "--for", target)
+                said = self.PROBLEMS_SAID.format(field5=field5)
+                self.assertRun(result, 3, self.PROBLEMS_SUMMARY, said.encode())
+
+    def test_quiet_keeps_the_summary_and_the_status(self):
+        self.assertRun(self.run_tool("check", "--quiet", "in.txt"), 3, self.PROBLEMS_SUMMARY)
+
+    def test_standard_input_is_named_as_such(self):
+        result = self.run_tool("check", "-", stdin=self.PROBLEMS)
+        self.assertEqual(result.returncode, 3)
+        self.assertEqual(result.stderr.decode(), self.PROBLEMS_SUMMARY.replace("in.txt", "<stdin>"))
+        said = result.stdout.decode().splitlines()
+        self.assertEqual(len(said), 7)
+        for line in said:
+            self.assertTrue(line.startswith("<stdin>:"), line)
+
+    def test_a_binary_source_is_reported_not_refused(self):
+        self.write("articles.plu", converted(["to-binary"], SOURCE)[0])
+        result = self.run_tool("check", "articles.plu")
+        self.assertEqual(result.returncode, 3)
+        self.assertTrue(
+            result.stdout.startswith(
+                b"articles.plu:1:1: error: the file starts with the binary PLU magic: it is a "
+                b"binary PLU file, not source text\n"
+            )
+        )
+
+
+class MessageTest(ToolTest):
+    # An encoding problem and a repeated PLU come out of the order of their line's columns.
+    @unittest.expectedFailure
+    def test_the_diagnostics_of_a_line_come_in_the_order_of_its_columns(self):
+        source = lines(
+            plu(1, "a中b".encode(), field5=b"300"),
+            plu(1, b"A text that is longer than twenty-eight bytes"),
+        )
+        self.write("in.txt", source)
+        result = self.run_tool("check", "--encoding", "utf-8", "in.txt")
+        self.assertEqual(
+            result.stdout.decode(),
+            "in.txt:1:13: warning: 'field5' = 300 is too large for 8 bits: stored as 44\n"
+            "in.txt:1:34: warning: the character U+4E2D has no Windows-1251 form: written as '?'\n"
+            "in.txt:2:1: warning: PLU 1 repeats an earlier article of this file: the later one "
+            "wins on the scale\n"
+            "in.txt:2:59: note: the text is cut to 28 bytes: 17 bytes dropped\n",
+        )
+
+    # A last line of another length is said to leave "0 more lines" unread.
+    @unittest.expectedFailure
+    def test_a_read_back_stopped_at_its_last_line_counts_no_lines_after_it(self):
+        self.write("in.scale", type0_of(SOURCE) + lines(b"junk"))
+        result = self.run_tool("from-scale-text", "in.scale", "out.txt")
+        self.assertEqual(result.returncode, 0)
+        self.assertIn(b"in.scale:5:1: warning: the read-back stops here", result.stderr)
+        self.assertNotIn(b"0 more lines", result.stderr)
+
+
+class ArgumentTest(ToolTest):
+    def test_a_scale_type_not_written_as_a_decimal_integer_is_a_usage_error(self):
+        for text in ["", "0x1", " 1", "+1", "1.0"]:
+            with self.subTest(type=text):
+                self.write("in.txt", SOURCE)
+                result = self.run_tool("to-scale-text", "--type", text, "in.txt", "out")
+                self.assertEqual(result.returncode, 64)
+                said = result.stderr.decode().splitlines()
+                self.assertEqual(said[0], f"pluconv: --type: not a decimal integer: '{text}'")
+                self.assertTrue(said[1].startswith("usage: pluconv "))
+                self.assertEqual(self.listing(), ["in.txt"])
+
+    def test_a_scale_type_other_than_0_or_1_touches_no_file(self):
+        for text in ["2", "-1", "99999999999999999999", "-99999999999999999999"]:
+            with self.subTest(type=text):
+                self.write("in.txt", SOURCE)
+                self.write("kept", b"kept")
+                message = "ошибка в выборе типа весов!\n"
+                for target in ("kept", "new", "-"):
+                    result = self.run_tool("to-scale-text", "--type", text, "in.txt", target)
+                    self.assertRun(result, 2, message)
+                # Even the same file twice: the type is told first.
+                result = self.run_tool("to-scale-text", "--type", text, "in.txt", "in.txt")
+                self.assertRun(result, 2, message)
+                self.assertEqual(self.read("kept"), b"kept")
+                self.assertEqual(self.read("in.txt"), SOURCE)
+                self.assertEqual(self.listing(), ["in.txt", "kept"])
+
+    def test_an_unknown_command_is_a_usage_error(self):
+        result = self.run_tool("to-bin", "in.txt", "out")
+        self.assertEqual((result.returncode, result.stdout), (64, b""))
+        said = result.stderr.decode().splitlines()
+        self.assertEqual(said[0], "pluconv: unknown command 'to-bin'")
+        self.assertTrue(said[1].startswith("usage: pluconv "))
+
+    def test_help_lists_the_exit_statuses_and_an_example_of_each_command(self):
+        result = self.run_tool("--help")
+        self.assertEqual(result.returncode, 0)
+        said = result.stdout.decode().splitlines()
+        statuses = [line.split()[0] for line in said if line.startswith("  ") and line[2].isdigit()]
+        self.assertEqual(statuses, ["0", "1", "2", "3", "64"])
+        examples = said[said.index("Examples:") + 1 :]
+        for command in ("to-binary", "to-scale-text", "from-scale-text", "check"):
+            shown = any(line.startswith(f"  pluconv {command} ") for line in examples)
+            self.assertTrue(shown, command)
+
+
+def take_arguments(argv):
+    """Takes --pluconv and --examples off the command line; the rest is for unittest."""
+    global PLUCONV, EXAMPLES
+    rest = [argv[0]]
+    words = iter(argv[1:])
+    for word in words:
+        if word == "--pluconv":
+            PLUCONV = str(pathlib.Path(next(words)).resolve())
+        elif word == "--examples":
+            EXAMPLES = pathlib.Path(next(words)).resolve()
+        else:
+            rest.append(word)
+    if not PLUCONV or EXAMPLES == pathlib.Path():
+        sys.exit("usage: cli_test.py --pluconv PATH --examples DIR [unittest arguments]")
+    return rest
+
+
+if __name__ == "__main__":
+    unittest.main(argv=take_arguments(sys.argv))
