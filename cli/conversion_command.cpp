@@ -77,8 +77,10 @@ CLI::App* AddConversionCommand(CLI::App& app, const ConversionCommand& spec,
         if (printer.Refused()) {
             exitStatus = kExitFileFailed;
         } else if (result == kOutputWithheld) {
+            // A stream cannot take back what went out before the warning.
             WriteError("pluconv: " + settings.outputName +
-                       ": not written: --strict and the source has warnings\n");
+                       (files->output == "-" ? ": stopped" : ": not written") +
+                       ": --strict and the source has warnings\n");
             exitStatus = kExitReported;
         } else {
             exitStatus = result;

@@ -6,6 +6,7 @@
 namespace pluconv::cli {
 
 void DiagnosticPrinter::Report(const Diagnostic& d) {
+    if (refused_) return;  // the refusal says it all
     const Severity severity = SeverityOf(d.kind);
     switch (severity) {
         case Severity::kNote:

@@ -62,7 +62,7 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
     const std::optional<FileIdentity> output =
         toStandardOutput ? IdentityOfStandardStream(1) : IdentityOf(files.output);
     if (input && output && *input == *output && input->regular)
-        return files.output + ": is the same file as the source";
+        return (toStandardOutput ? "<stdout>" : files.output) + ": is the same file as the source";
     if (rules.force) return std::nullopt;
     // A binary file on standard input is met by the conversion itself.
     if (rules.inputIsSource && files.input != "-" && input && input->regular &&

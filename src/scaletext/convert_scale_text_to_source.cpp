@@ -22,11 +22,12 @@ void ReportStop(LineConversion& conversion, const SourceLine& line, std::size_t 
     if (line.text.size() == expected) why = "the " + kind + " line has no line end";
     if (at == 1 && line.text.starts_with("\xEF\xBB\xBF"))
         why += " (the file starts with a UTF-8 byte-order mark)";
-    const std::string count = (ahead.all ? "" : "at least ") + std::to_string(ahead.nonEmpty);
+    if (ahead.nonEmpty > 0) {
+        why += "; " + std::string(ahead.all ? "" : "at least ") + std::to_string(ahead.nonEmpty) +
+               (ahead.nonEmpty == 1 ? " more line is" : " more lines are") + " not read";
+    }
     conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, at, 1,
-                                  "the read-back stops here: " + why + "; " + count +
-                                      (ahead.nonEmpty == 1 ? " more line is" : " more lines are") +
-                                      " not read");
+                                  "the read-back stops here: " + why);
 }
 
 }  // namespace

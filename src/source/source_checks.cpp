@@ -93,41 +93,43 @@ void SourceChecks::Rejected(std::string_view line) {
 
 void SourceChecks::Article(std::string_view line, PluFields& fields) {
     ++summary_.articles;
-    if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text);
+    std::vector<Finding> found;
+    if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text, found);
     if (!diagnostics_) return;
-    // In the order of the line, as an editor walks them.
-    std::vector<std::pair<DiagnosticKind, LineMessage>> found;
     if (auto stop = DescribeScanStop(line, scanEnd_, fields))
-        found.emplace_back(DiagnosticKind::kFieldStoppedScan, std::move(*stop));
+        found.push_back({DiagnosticKind::kFieldStoppedScan, std::move(*stop)});
     for (LineMessage& cut : DescribeCutNumbers(line, scanEnd_, fields, layout_))
-        found.emplace_back(DiagnosticKind::kNumberCut, std::move(cut));
+        found.push_back({DiagnosticKind::kNumberCut, std::move(cut)});
     if (fields.text.size() > layout_.textWidth) {
         const std::size_t dropped = fields.text.size() - layout_.textWidth;
         std::size_t column = scanEnd_.textBegin;
         while (column < line.size() && IsWhiteSpace(line[column])) ++column;
-        found.emplace_back(DiagnosticKind::kTextCut,
-                           LineMessage{column + layout_.textWidth + 1,
-                                       "the text is cut to " + std::to_string(layout_.textWidth) +
-                                           " bytes: " + std::to_string(dropped) +
-                                           (dropped == 1 ? " byte" : " bytes") + " dropped"});
+        found.push_back({DiagnosticKind::kTextCut,
+                         {column + layout_.textWidth + 1,
+                          "the text is cut to " + std::to_string(layout_.textWidth) +
+                              " bytes: " + std::to_string(dropped) +
+                              (dropped == 1 ? " byte" : " bytes") + " dropped"}});
     }
-    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
-        return a.second.column < b.second.column;
+    if (Repeats(fields.pluno)) {
+        found.push_back({DiagnosticKind::kRepeatedPlu,
+                         {1, "PLU " + std::to_string(fields.pluno) +
+                                 " repeats an earlier article of this file: the later one wins "
+                                 "on the scale"}});
+    }
+    // In the order of the line, as an editor walks them.
+    std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
+        return a.message.column < b.message.column;
     });
-    for (auto& [kind, message] : found) Report(kind, message.column, std::move(message.text));
-    CheckRepeat(fields.pluno);
+    for (Finding& f : found) Report(f.kind, f.message.column, std::move(f.message.text));
 }
 
-void SourceChecks::CheckRepeat(std::int32_t pluno) {
-    if (pluno < 0 || pluno >= kTrackedPlu) return;
+bool SourceChecks::Repeats(std::int32_t pluno) {
+    if (pluno < 0 || pluno >= kTrackedPlu) return false;
     std::uint64_t& word = seenPlu_[static_cast<std::size_t>(pluno) / 64];
     const std::uint64_t bit = std::uint64_t{1} << (pluno % 64);
-    if ((word & bit) != 0) {
-        Report(DiagnosticKind::kRepeatedPlu, 1,
-               "PLU " + std::to_string(pluno) +
-                   " repeats an earlier article of this file: the later one wins on the scale");
-    }
+    const bool seen = (word & bit) != 0;
     word |= bit;
+    return seen;
 }
 
 void SourceChecks::Command(std::string_view line, std::string_view argument,
@@ -175,7 +177,8 @@ void SourceChecks::EndOfInput(std::string_view line) {
                             " not read");
 }
 
-std::string_view SourceChecks::ForScale(std::string_view line, std::string_view text) {
+std::string_view SourceChecks::ForScale(std::string_view line, std::string_view text,
+                                        std::vector<Finding>& found) {
     text_.clear();
     std::vector<EncodingProblem> problems;
     Utf8ToCp1251(text, text_, diagnostics_ ? &problems : nullptr);
@@ -189,7 +192,8 @@ std::string_view SourceChecks::ForScale(std::string_view line, std::string_view 
             std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(problem.codePoint));
             what = std::string("the character ") + code + " has no Windows-1251 form";
         }
-        Report(DiagnosticKind::kEncoding, textColumn + problem.offset, what + ": written as '?'");
+        found.push_back(
+            {DiagnosticKind::kEncoding, {textColumn + problem.offset, what + ": written as '?'"}});
     }
     return text_;
 }

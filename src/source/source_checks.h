@@ -7,6 +7,7 @@
 
 #include "frame/line_conversion.h"
 #include "source/d_command.h"
+#include "source/field_messages.h"
 #include "source/field_storage.h"
 #include "source/plu_fields.h"
 #include "source/scan_plu_line.h"
@@ -36,12 +37,19 @@ public:
     void EndOfInput(std::string_view line);
 
 private:
+    struct Finding {
+        DiagnosticKind kind;
+        LineMessage message;
+    };
+
     void Rejected(std::string_view line);
     void Article(std::string_view line, PluFields& fields);
     void Report(DiagnosticKind kind, std::size_t column, std::string message);
     void CheckFirstLine(std::string_view line);
-    void CheckRepeat(std::int32_t pluno);
-    std::string_view ForScale(std::string_view line, std::string_view text);
+    // Marks the number seen; true when it was already.
+    bool Repeats(std::int32_t pluno);
+    std::string_view ForScale(std::string_view line, std::string_view text,
+                              std::vector<Finding>& found);
 
     LineReader& reader_;
     Diagnostics& diagnostics_;
