@@ -1,5 +1,6 @@
 #include "binary/binary_plu_reader.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <utility>
@@ -37,6 +38,13 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+// Bytes that are not the magic: too few of it, or others.
+BinaryIssue MagicFault(std::string_view bytes) {
+    if (bytes.size() < kBinaryMagic.size() && kBinaryMagic.starts_with(bytes))
+        return {0, "magic", ByteCount(kBinaryMagic.size()), ByteCount(bytes.size())};
+    return {0, "magic", QuotedBytes(kBinaryMagic), QuotedBytes(bytes)};
+}
+
 BlockInfo DecodeHeader(std::string_view h, std::uint64_t at) {
     using namespace header_field;
     return {at, static_cast<std::uint16_t>(ValueOf(h, kCount)),
@@ -44,9 +52,10 @@ BlockInfo DecodeHeader(std::string_view h, std::uint64_t at) {
             static_cast<Operation>(ValueOf(h, kOperation))};
 }
 
-// The fields that hold the same in every header come first, then the
-// operation, which the count and the record size depend on, and last the
-// length they give: so where one field is wrong, that is the one named.
+// The fields that are the same in every header come first, then the
+// operation, which the count and the record size must fit, and last the
+// length, which follows from them: a wrong count is named as the count, not
+// as the length it no longer matches.
 std::optional<BinaryIssue> HeaderFault(std::string_view h, const BlockInfo& block) {
     using namespace header_field;
     std::array<char, kBlockHeaderSize> written;
@@ -107,7 +116,8 @@ void WarnAboutPluRecord(std::string_view r, std::uint64_t at, BinaryPluVisitor& 
     };
     const std::string_view itemCode = BytesOf(r, kItemCode);
     if (!std::all_of(itemCode.begin(), itemCode.end(), IsDigit))
-        warn(kItemCode, "item code", "13 ASCII digits", QuotedBytes(itemCode));
+        warn(kItemCode, "item code", std::to_string(kItemCode.size) + " ASCII digits",
+             QuotedBytes(itemCode));
     if (r[kSeparator.at] != kSeparatorValue)
         warn(kSeparator, "byte 45", QuotedBytes({&kSeparatorValue, 1}),
              QuotedBytes(BytesOf(r, kSeparator)));
@@ -153,10 +163,7 @@ bool BinaryPluReader::Finish() {
     const std::string_view bytes(buffer_.data(), filled_);
     switch (part_) {
         case Part::kMagic:
-            if (kBinaryMagic.starts_with(bytes))
-                Stop({0, "magic", ByteCount(kBinaryMagic.size()), ByteCount(filled_)});
-            else
-                Stop({0, "magic", QuotedBytes(kBinaryMagic), QuotedBytes(bytes)});
+            Stop(MagicFault(bytes));
             break;
         case Part::kHeader:
             // Ending between blocks is the one good way to end.
@@ -203,7 +210,7 @@ void BinaryPluReader::TakePart() {
             if (bytes == kBinaryMagic)
                 part_ = Part::kHeader;
             else
-                Stop({at, "magic", QuotedBytes(kBinaryMagic), QuotedBytes(bytes)});
+                Stop(MagicFault(bytes));
             break;
         case Part::kHeader:
             TakeHeader(bytes, at);
