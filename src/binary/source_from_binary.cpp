@@ -36,7 +36,8 @@ std::optional<SourceText> SourceTextOf(std::string_view stored) {
     return SourceText{text, false};
 }
 
-// The shortest text that the scan reads back as exactly `value`.
+// The shortest decimal that reads back as exactly `value`: the scan rounds
+// correctly, as from_chars does.
 void AppendDecimal(std::string& out, float value) {
     char text[32];
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);
