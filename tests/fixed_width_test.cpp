@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace pluconv {
@@ -71,6 +72,28 @@ TEST(RoundScaled, TruncatesAfterAddingAHalfInDoublePrecision) {
         {std::numeric_limits<float>::infinity(), 100, std::numeric_limits<std::int32_t>::max()},
     };
     for (const Case& c : cases) EXPECT_EQ(RoundScaled(c.value, c.scale), c.stored) << c.value;
+}
+
+TEST(UnroundScaled, PrefersTheNearestFloatAndElseTheLeastThatGivesTheValue) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t stored;
+        int scale;
+        std::optional<float> value;
+    } const cases[] = {
+        {999, 100, 9.99f},
+        {267, 100, 2.67f},
+        {0, 100, 0.0f},
+        {16777216, 1, 16777216.0f},
+        // Past 2^24 the floats are 2 apart: odd values are out of reach.
+        {16777218, 1, 16777218.0f},
+        {16777217, 1, std::nullopt},
+        {2000000001, 100, std::nullopt},
+        // 21474836.47 is no float; the next one up saturates.
+        {kMax, 100, 21474838.0f},
+        {-1, 100, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UnroundScaled(c.stored, c.scale), c.value) << c.stored;
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <string_view>
 
 #include "binary/block_header.h"
 #include "binary/plu_record.h"
@@ -9,9 +8,6 @@
 #include "source/d_command.h"
 
 namespace pluconv {
-
-constexpr std::string_view kBinaryMagic = "ZARQ_PX27_BINFILE_V4.01  ";
-constexpr int kRecordsPerBlock = 8;
 
 // Lays out the binary PLU file: the magic, then blocks of up to eight PLU
 // records and one-record command blocks, in the order they arrive.

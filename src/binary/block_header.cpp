@@ -5,16 +5,17 @@
 namespace pluconv {
 
 void EncodeBlockHeader(const BlockHeader& header, std::span<char, kBlockHeaderSize> out) {
+    using namespace header_field;
     char* b = out.data();
-    b[0] = 2;
-    PutLE16(b + 1, header.Length());
-    PutLE16(b + 3, header.count);
-    PutLE16(b + 5, header.recordSize);
-    b[7] = 0;
-    PutLE16(b + 8, header.recordType);
-    PutLE16(b + 10, static_cast<std::uint16_t>(header.operation));
-    PutLE16(b + 12, 1);
-    b[14] = 0;
+    b[kMarker.at] = kMarkerValue;
+    PutLE16(b + kLength.at, header.Length());
+    PutLE16(b + kCount.at, header.count);
+    PutLE16(b + kRecordSize.at, header.recordSize);
+    b[kByte7.at] = 0;
+    PutLE16(b + kRecordType.at, header.recordType);
+    PutLE16(b + kOperation.at, static_cast<std::uint16_t>(header.operation));
+    PutLE16(b + kWord12.at, kWord12Value);
+    b[kByte14.at] = 0;
 }
 
 }  // namespace pluconv

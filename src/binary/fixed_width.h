@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -30,5 +31,11 @@ void PutHex4(std::span<char> field, std::uint16_t value);
 // A scaled decimal as stored: truncation toward zero of
 // (double(value) * scale + 0.5), saturated to 32 bits.
 std::int32_t RoundScaled(float value, int scale);
+
+// A non-negative float that RoundScaled turns into `stored`: the one
+// nearest to stored / scale when it does, as it usually prints shortest,
+// else the least that does. None for negative values, and for values that
+// fall between what two neighbouring floats give.
+std::optional<float> UnroundScaled(std::int32_t stored, int scale);
 
 }  // namespace pluconv

@@ -15,4 +15,13 @@ inline void PutLE32(char* at, std::uint32_t v) {
     PutLE16(at + 2, static_cast<std::uint16_t>(v >> 16));
 }
 
+inline std::uint16_t GetLE16(const char* at) {
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(at[0]) |
+                                      static_cast<unsigned char>(at[1]) << 8);
+}
+
+inline std::uint32_t GetLE32(const char* at) {
+    return GetLE16(at) | static_cast<std::uint32_t>(GetLE16(at + 2)) << 16;
+}
+
 }  // namespace pluconv

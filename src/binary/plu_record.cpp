@@ -19,26 +19,28 @@ char Low8(std::int32_t v) {
 }  // namespace
 
 void FillPluRecord(const PluFields& f, PluRecord& record) {
+    using namespace plu_field;
     char* r = record.bytes.data();
-    PutLE32(r + 0, static_cast<std::uint32_t>(f.pluno));
-    PutNumber({r + 4, 13}, f.itemCode);
-    PutText({r + 17, 28}, f.text);
-    r[45] = ' ';
-    PutLE32(r + 46, static_cast<std::uint32_t>(RoundScaled(f.price, 100)));
-    r[50] = Low8(f.field7);
-    r[51] = Low8(f.field5);
-    PutLE16(r + 52, 0);
-    PutLE32(r + 54, static_cast<std::uint32_t>(RoundScaled(f.field10, 1)));
-    PutLE16(r + 58, Low16(f.field3));
-    PutLE16(r + 60, PluFlags(f));
-    PutLE16(r + 62, Low16(f.field9));
-    PutLE16(r + 64, Low16(f.field8));
-    PutLE16(r + 66, Low16(f.field6));
+    PutLE32(r + kPluno.at, static_cast<std::uint32_t>(f.pluno));
+    PutNumber({r + kItemCode.at, kItemCode.size}, f.itemCode);
+    PutText({r + kText.at, kText.size}, f.text);
+    r[kSeparator.at] = kSeparatorValue;
+    PutLE32(r + kPrice.at, static_cast<std::uint32_t>(RoundScaled(f.price, 100)));
+    r[kField7.at] = Low8(f.field7);
+    r[kField5.at] = Low8(f.field5);
+    PutLE16(r + kReserved.at, 0);
+    PutLE32(r + kField10.at, static_cast<std::uint32_t>(RoundScaled(f.field10, 1)));
+    PutLE16(r + kField3.at, Low16(f.field3));
+    PutLE16(r + kFlags.at, PluFlags(f));
+    PutLE16(r + kField9.at, Low16(f.field9));
+    PutLE16(r + kField8.at, Low16(f.field8));
+    PutLE16(r + kField6.at, Low16(f.field6));
 }
 
 void FillPluCommandRecord(std::int32_t pluNumber, PluCommandRecord& record) {
-    PutLE32(record.bytes.data(), static_cast<std::uint32_t>(pluNumber));
-    std::fill(record.bytes.begin() + 4, record.bytes.end(), ' ');
+    using namespace command_field;
+    PutLE32(record.bytes.data() + kPluNumber.at, static_cast<std::uint32_t>(pluNumber));
+    std::fill_n(record.bytes.begin() + kFiller.at, kFiller.size, kFillerValue);
 }
 
 }  // namespace pluconv

@@ -1,15 +1,12 @@
 #pragma once
 
 #include <array>
-#include <cstddef>
 #include <cstdint>
 
+#include "binary/plu_record_layout.h"
 #include "source/plu_fields.h"
 
 namespace pluconv {
-
-constexpr std::size_t kPluRecordSize = 68;
-constexpr std::size_t kCommandRecordSize = 27;
 
 // One PLU as the scale stores it (operation 0).
 struct PluRecord {

@@ -1,0 +1,136 @@
+#include "binary/source_from_binary.h"
+
+#include <charconv>
+#include <system_error>
+#include <utility>
+
+#include "binary/fixed_width.h"
+#include "frame/white_space.h"
+#include "scaletext/printf_columns.h"
+#include "scaletext/text_output.h"
+#include "source/plu_fields.h"
+
+namespace pluconv {
+namespace {
+
+// Goes after a text that the cut to 28 bytes must drop.
+constexpr char kCutCharacter = '.';
+
+// How the source text stands for the 28 stored bytes.
+struct SourceText {
+    std::string_view bytes;
+    bool cut;  // followed by kCutCharacter
+};
+
+// The conversion trims the text, then cuts it to the field or fills it with
+// spaces. So the filling spaces can go; a rest that ends in other white
+// space, which the trimming would take, keeps the whole field and goes on
+// past it. White space in front, a comma or an LF no line can give.
+std::optional<SourceText> SourceTextOf(std::string_view stored) {
+    const std::size_t last = stored.find_last_not_of(' ');
+    if (last == std::string_view::npos) return SourceText{{}, false};
+    const std::string_view text = stored.substr(0, last + 1);
+    if (IsWhiteSpace(text.front()) || text.find_first_of(",\n") != std::string_view::npos)
+        return std::nullopt;
+    if (IsWhiteSpace(text.back())) return SourceText{stored, true};
+    return SourceText{text, false};
+}
+
+// The shortest decimal that reads back as exactly `value`: the scan rounds
+// correctly, as from_chars does.
+void AppendDecimal(std::string& out, float value) {
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value);
+    if (error == std::errc{}) out.append(text, end);
+}
+
+int FlagBit(std::uint16_t flags, std::uint16_t bit) {
+    return (flags & bit) != 0 ? 1 : 0;
+}
+
+}  // namespace
+
+void SourceFromBinary::OnBlock(const BlockInfo& block) {
+    const bool plu = block.operation == Operation::kPluData;
+    if (plu && shortPluBlock_) {
+        Lose(shortPluBlock_->offset, "PLU block",
+             std::to_string(kRecordsPerBlock) + " records before another PLU block",
+             std::to_string(shortPluBlock_->count));
+    }
+    shortPluBlock_.reset();
+    if (plu && block.count < kRecordsPerBlock) shortPluBlock_ = block;
+}
+
+void SourceFromBinary::OnPluRecord(const BlockInfo&, const PluRecordView& r) {
+    const std::size_t lossesBefore = losses_.size();
+    LoseWarnings(r.offset);
+    const std::optional<SourceText> text = SourceTextOf(r.text);
+    const std::optional<float> price = UnroundScaled(r.price, 100);
+    const std::optional<float> field10 = UnroundScaled(r.field10, 1);
+    const std::string fromUnsignedFloat = "a value that an unsigned single-precision decimal gives";
+    if (r.pluno < 0) Lose(r.offset, "PLU record: PLU number", "0 or more", std::to_string(r.pluno));
+    if (!text) {
+        Lose(r.offset, "PLU record: text", "no white space in front, no comma and no LF",
+             QuotedBytes(r.text));
+    }
+    if (!price) Lose(r.offset, "PLU record: price", fromUnsignedFloat, std::to_string(r.price));
+    if (!field10)
+        Lose(r.offset, "PLU record: field10", fromUnsignedFloat, std::to_string(r.field10));
+    if (losses_.size() != lossesBefore) return;
+
+    std::string& out = lines_;
+    AppendInteger(out, r.pluno);
+    out += ',';
+    out += r.itemCode;
+    out += ',';
+    AppendInteger(out, r.field3);
+    out += ',';
+    AppendDecimal(out, *price);
+    for (const int value :
+         {int{r.field5}, int{r.field6}, int{r.field7}, int{r.field8}, int{r.field9}}) {
+        out += ',';
+        AppendInteger(out, value);
+    }
+    out += ',';
+    AppendDecimal(out, *field10);
+    for (const std::uint16_t bit : {kFlagField11, kFlagField12, kFlagField13}) {
+        out += ',';
+        AppendInteger(out, FlagBit(r.flags, bit));
+    }
+    out += ',';
+    out += text->bytes;
+    if (text->cut) out += kCutCharacter;
+    out += kLineEnd;
+}
+
+void SourceFromBinary::OnCommand(const BlockInfo& block, const CommandView& command) {
+    if (LoseWarnings(command.offset)) return;
+    if (block.operation == Operation::kAllPlus) {
+        lines_ += "D:A";
+    } else {
+        lines_ += "D:";
+        AppendInteger(lines_, command.pluNumber);
+    }
+    lines_ += kLineEnd;
+}
+
+void SourceFromBinary::OnWarning(const BinaryIssue& warning) {
+    warnings_.push_back(warning);
+}
+
+bool SourceFromBinary::LoseWarnings(std::uint64_t offset) {
+    const bool any = !warnings_.empty();
+    for (BinaryIssue& warning : warnings_) {
+        warning.offset = offset;
+        losses_.push_back(std::move(warning));
+    }
+    warnings_.clear();
+    return any;
+}
+
+void SourceFromBinary::Lose(std::uint64_t offset, std::string field, std::string expected,
+                            std::string found) {
+    losses_.push_back({offset, std::move(field), std::move(expected), std::move(found)});
+}
+
+}  // namespace pluconv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "binary/binary_issue.h"
+#include "binary/binary_plu_reader.h"
+
+namespace pluconv {
+
+// Plugs into a BinaryPluReader and appends, for every record, the source
+// line that the conversion to binary turns back into the same bytes: a PLU
+// line, or "D:A" or "D:n" for a command, each ended by CR LF.
+//
+// A record that no line gives back gets no line, and a loss at the record's
+// offset instead: whatever the reader warns about, a negative PLU number, a
+// price or field10 that no non-negative decimal of single precision gives,
+// and a text that starts with white space or holds a comma or an LF. A PLU
+// block of fewer than eight records that another PLU block follows is a
+// loss too, at its own offset: its lines are written, but the conversion
+// would gather them with the next block's.
+//
+// So when the reader finds the file valid and no loss came, the lines
+// convert into the file read, byte for byte. The caller owns the lines and
+// the losses and may take them away between the reader's Feed calls.
+class SourceFromBinary final : public BinaryPluVisitor {
+public:
+    SourceFromBinary(std::string& lines, std::vector<BinaryIssue>& losses)
+        : lines_(lines), losses_(losses) {}
+
+    void OnBlock(const BlockInfo& block) override;
+    void OnPluRecord(const BlockInfo& block, const PluRecordView& record) override;
+    void OnCommand(const BlockInfo& block, const CommandView& command) override;
+    void OnWarning(const BinaryIssue& warning) override;
+
+private:
+    // Turns the warnings of the record at `offset` into losses; true when
+    // there were any.
+    bool LoseWarnings(std::uint64_t offset);
+    void Lose(std::uint64_t offset, std::string field, std::string expected, std::string found);
+
+    std::string& lines_;
+    std::vector<BinaryIssue>& losses_;
+    std::vector<BinaryIssue> warnings_;       // of the record to come
+    std::optional<BlockInfo> shortPluBlock_;  // the last block, when it is one
+};
+
+}  // namespace pluconv
