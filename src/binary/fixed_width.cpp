@@ -29,6 +29,16 @@ ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width) {
 }
 
 void PutNumber(std::span<char> field, std::int64_t value) {
+    // The common case, a number that fits, written from its last digit.
+    if (value >= 0) {
+        auto rest = static_cast<std::uint64_t>(value);
+        std::size_t at = field.size();
+        while (at > 0) {
+            field[--at] = static_cast<char>('0' + rest % 10);
+            rest /= 10;
+        }
+        if (rest == 0) return;
+    }
     const ZeroPadded text = FormatZeroPadded(value, field.size());
     std::copy_n(text.chars, std::min(text.size, field.size()), field.begin());
 }
@@ -37,16 +47,6 @@ void PutHex4(std::span<char> field, std::uint16_t value) {
     constexpr char kDigits[] = "0123456789abcdef";
     for (std::size_t i = 0; i < 4 && i < field.size(); ++i)
         field[i] = kDigits[(value >> (12 - 4 * i)) & 0xF];
-}
-
-std::int32_t RoundScaled(float value, int scale) {
-    const double scaled = std::trunc(static_cast<double>(value) * scale + 0.5);
-    if (std::isnan(scaled)) return 0;
-    if (scaled >= std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (scaled <= std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(scaled);
 }
 
 std::optional<float> UnroundScaled(std::int32_t stored, int scale) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -30,7 +31,14 @@ void PutHex4(std::span<char> field, std::uint16_t value);
 
 // A scaled decimal as stored: truncation toward zero of
 // (double(value) * scale + 0.5), saturated to 32 bits.
-std::int32_t RoundScaled(float value, int scale);
+inline std::int32_t RoundScaled(float value, int scale) {
+    const double scaled = static_cast<double>(value) * scale + 0.5;
+    // Compared before the cast, which is undefined outside the range; NaN fails both.
+    if (scaled > -2147483649.0 && scaled < 2147483648.0) return static_cast<std::int32_t>(scaled);
+    if (scaled >= 2147483648.0) return std::numeric_limits<std::int32_t>::max();
+    if (scaled <= -2147483649.0) return std::numeric_limits<std::int32_t>::min();
+    return 0;
+}
 
 // A non-negative float that RoundScaled turns into `stored`: the one
 // nearest to stored / scale when it does, as it usually prints shortest,

@@ -30,4 +30,40 @@ constexpr FieldStorage Digits(std::size_t width) {
     return {Storage::kDigits, static_cast<std::uint8_t>(width)};
 }
 
+// The largest value a field holds as it is; every field holds 0. One below
+// a type's limit, where a scan may have saturated.
+constexpr std::int64_t LargestStored(const FieldStorage& storage) {
+    switch (storage.kind) {
+        case Storage::kInt32:
+            return 0x7FFFFFFE;
+        case Storage::kBits8:
+            return 0xFF;
+        case Storage::kBits16:
+            return 0xFFFF;
+        case Storage::kLowBit:
+            return 1;
+        case Storage::kDigits: {
+            std::int64_t largest = 1;
+            for (int i = 0; i < storage.digits && largest <= 0x7FFFFFFFFFFFFFF; ++i) largest *= 10;
+            return largest - 1;
+        }
+    }
+    return 0;
+}
+
+// The largest value of each field of a layout, in line order.
+constexpr std::array<std::int64_t, 13> LargestStored(const StorageLayout& layout) {
+    std::array<std::int64_t, 13> largest{};
+    for (std::size_t i = 0; i < largest.size(); ++i) largest[i] = LargestStored(layout.fields[i]);
+    return largest;
+}
+
+struct PluFields;
+
+// Whether every numeric field of an article is stored as it was read, given
+// the layout's LargestStored(). Errs to false at the limits of a type, where
+// a scan may have saturated, and for negative values: the caller then looks
+// closer. The text is not looked at.
+bool ArticleFits(const PluFields& fields, const std::array<std::int64_t, 13>& largest);
+
 }  // namespace pluconv

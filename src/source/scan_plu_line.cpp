@@ -26,7 +26,7 @@ bool ScanFields(std::string_view line, std::string_view format,
     const auto slots = fields.ScanSlots();
     const int stored = MatchFormat(format, in, slots);
     fields.text = TrimWhiteSpace(line.substr(text->begin, text->end - text->begin));
-    if (end != nullptr) *end = {stored, in.Position(), text->begin - 1, text->begin};
+    if (end != nullptr) *end = {stored, in.Position(), text->begin - 1};
     return true;
 }
 

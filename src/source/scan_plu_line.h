@@ -21,7 +21,6 @@ struct ScanEnd {
     int fieldsStored = 0;        // 13 when every numeric field was read
     std::size_t stoppedAt = 0;   // offset in the line of the first byte not read
     std::size_t numericEnd = 0;  // offset of the 13th comma
-    std::size_t textBegin = 0;   // offset of the text as found, untrimmed
 };
 
 // The tolerant scan of one PLU line, untrimmed as read. Fields start from

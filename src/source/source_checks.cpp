@@ -5,6 +5,7 @@
 
 #include "frame/code_pages.h"
 #include "frame/white_space.h"
+#include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 
 namespace pluconv {
@@ -41,7 +42,8 @@ SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layo
       diagnostics_(conversion.diagnostics),
       summary_(conversion.summary),
       encoding_(conversion.encoding),
-      layout_(layout) {
+      layout_(layout),
+      largest_(LargestStored(layout)) {
     if (diagnostics_) seenPlu_.resize((kTrackedPlu + 63) / 64);
 }
 
@@ -73,12 +75,48 @@ void SourceChecks::CheckFirstLine(std::string_view line) {
 }
 
 bool SourceChecks::ScanArticle(std::string_view line, PluFields& fields, PluScan scan) {
-    // Where the scan ended matters only to someone listening.
-    if (!scan(line, fields, diagnostics_ ? &scanEnd_ : nullptr)) {
-        Rejected(line);
-        return false;
+    // The common line takes one walk; any other goes to the exact scan,
+    // which says where it ended only to someone listening.
+    const bool plain = FastScanPluLine(line, fields);
+    if (!plain) {
+        fields = PluFields{};
+        if (!scan(line, fields, diagnostics_ ? &scanEnd_ : nullptr)) {
+            Rejected(line);
+            return false;
+        }
     }
-    Article(line, fields);
+    ++summary_.articles;
+    const std::size_t textColumn = static_cast<std::size_t>(fields.text.data() - line.data()) + 1;
+    std::vector<Finding> found;
+    if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text, found);
+    if (!diagnostics_) return true;
+    if (!plain || !ArticleFits(fields, largest_)) {
+        if (plain) {
+            PluFields again;
+            scan(line, again, &scanEnd_);
+        }
+        DescribeNumbers(line, fields, found);
+    }
+    if (fields.text.size() > layout_.textWidth) {
+        const std::size_t dropped = fields.text.size() - layout_.textWidth;
+        found.push_back({DiagnosticKind::kTextCut,
+                         {textColumn + layout_.textWidth,
+                          "the text is cut to " + std::to_string(layout_.textWidth) +
+                              " bytes: " + std::to_string(dropped) +
+                              (dropped == 1 ? " byte" : " bytes") + " dropped"}});
+    }
+    if (Repeats(fields.pluno)) {
+        found.push_back({DiagnosticKind::kRepeatedPlu,
+                         {1, "PLU " + std::to_string(fields.pluno) +
+                                 " repeats an earlier article of this file: the later one wins "
+                                 "on the scale"}});
+    }
+    if (found.empty()) return true;
+    // In the order of the line, as an editor walks them.
+    std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
+        return a.message.column < b.message.column;
+    });
+    for (Finding& f : found) Report(f.kind, f.message.column, std::move(f.message.text));
     return true;
 }
 
@@ -91,36 +129,12 @@ void SourceChecks::Rejected(std::string_view line) {
                ", a PLU line needs 13: skipped" + SkipHint(line));
 }
 
-void SourceChecks::Article(std::string_view line, PluFields& fields) {
-    ++summary_.articles;
-    std::vector<Finding> found;
-    if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text, found);
-    if (!diagnostics_) return;
+void SourceChecks::DescribeNumbers(std::string_view line, const PluFields& fields,
+                                   std::vector<Finding>& found) const {
     if (auto stop = DescribeScanStop(line, scanEnd_, fields))
         found.push_back({DiagnosticKind::kFieldStoppedScan, std::move(*stop)});
     for (LineMessage& cut : DescribeCutNumbers(line, scanEnd_, fields, layout_))
         found.push_back({DiagnosticKind::kNumberCut, std::move(cut)});
-    if (fields.text.size() > layout_.textWidth) {
-        const std::size_t dropped = fields.text.size() - layout_.textWidth;
-        std::size_t column = scanEnd_.textBegin;
-        while (column < line.size() && IsWhiteSpace(line[column])) ++column;
-        found.push_back({DiagnosticKind::kTextCut,
-                         {column + layout_.textWidth + 1,
-                          "the text is cut to " + std::to_string(layout_.textWidth) +
-                              " bytes: " + std::to_string(dropped) +
-                              (dropped == 1 ? " byte" : " bytes") + " dropped"}});
-    }
-    if (Repeats(fields.pluno)) {
-        found.push_back({DiagnosticKind::kRepeatedPlu,
-                         {1, "PLU " + std::to_string(fields.pluno) +
-                                 " repeats an earlier article of this file: the later one wins "
-                                 "on the scale"}});
-    }
-    // In the order of the line, as an editor walks them.
-    std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
-        return a.message.column < b.message.column;
-    });
-    for (Finding& f : found) Report(f.kind, f.message.column, std::move(f.message.text));
 }
 
 bool SourceChecks::Repeats(std::int32_t pluno) {

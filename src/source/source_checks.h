@@ -43,7 +43,9 @@ private:
     };
 
     void Rejected(std::string_view line);
-    void Article(std::string_view line, PluFields& fields);
+    // Why the scan stopped, and the numbers the output cannot hold.
+    void DescribeNumbers(std::string_view line, const PluFields& fields,
+                         std::vector<Finding>& found) const;
     void Report(DiagnosticKind kind, std::size_t column, std::string message);
     void CheckFirstLine(std::string_view line);
     // Marks the number seen; true when it was already.
@@ -56,6 +58,7 @@ private:
     ConversionSummary& summary_;
     const SourceEncoding encoding_;
     const StorageLayout& layout_;
+    const std::array<std::int64_t, 13> largest_;
     ScanEnd scanEnd_;
     std::vector<std::uint64_t> seenPlu_;  // one bit per PLU number below kTrackedPlu
     std::string text_;                    // a text converted for the scale

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace pluconv {
+
+inline bool IsDecimalDigit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The value of the eight digits of a little-endian word, as bytes 0-9
+// with the first digit in the lowest byte.
+inline std::uint64_t EightDigitsValue(std::uint64_t digits) {
+    digits = digits * 10 + (digits >> 8);
+    return (((digits & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+            (((digits >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+           32;
+}
+
+// Reads the run of decimal digits at `p` into `value` (appended to what it
+// holds; it wraps past 19 digits, so callers bound the count) and returns
+// how many there were. Short runs, the most common, one byte at a time.
+inline std::size_t TakeDigitRun(const char*& p, const char* end, std::uint64_t& value) {
+    // Locals, so that the loop keeps them in registers: the bytes read
+    // could otherwise alias them.
+    const char* at = p;
+    std::uint64_t v = value;
+    while (at < end && IsDecimalDigit(*at)) v = v * 10 + static_cast<unsigned>(*at++ - '0');
+    const auto count = static_cast<std::size_t>(at - p);
+    p = at;
+    value = v;
+    return count;
+}
+
+// The same for long runs, such as item codes: eight bytes at a time where
+// eight can be read.
+inline std::size_t TakeLongDigitRun(const char*& p, const char* end, std::uint64_t& value) {
+    static constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                                     100000, 1000000, 10000000, 100000000};
+    const char* const start = p;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, sizeof word);
+            const std::uint64_t offset = word ^ 0x3030303030303030;
+            // The high bit of each byte that is no digit; a carry out of such a
+            // byte can only mark the bytes after it.
+            const std::uint64_t notDigit =
+                ((offset + 0x7676767676767676) | offset) & 0x8080808080808080;
+            const int count = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
+            if (count > 0) {
+                const std::uint64_t digits = (word - 0x3030303030303030) << (8 * (8 - count));
+                value = value * kPowersOfTen[count] + EightDigitsValue(digits);
+                p += count;
+            }
+            if (count < 8) return static_cast<std::size_t>(p - start);
+        }
+    }
+    return static_cast<std::size_t>(p - start) + TakeDigitRun(p, end, value);
+}
+
+}  // namespace pluconv
