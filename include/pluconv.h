@@ -1,14 +1,12 @@
+/* SPDX-License-Identifier: MIT */
 /*
  * pluconv — converts PLU (price look-up) source text into the binary PLU
  * file that a weighing scale loads.
  *
  * The library exports one function. A host passes the path of a PLU source
  * text file and the path of the binary file to write; the call reads the
- * source, writes the binary file and returns a result code:
- *
- *   0  the conversion ran to its end (lines that are no PLU line are skipped)
- *   1  a file failed: the source could not be opened or read, or the binary
- *      file could not be created or written in full
+ * source, writes the binary file and returns PLUCONV_RESULT_COMPLETED or
+ * PLUCONV_RESULT_FILE_FAILED (see below).
  *
  * Paths are NUL-terminated byte strings, passed to the operating system as
  * they stand (on Windows: the ANSI code page). The binary file is written to
@@ -23,10 +21,27 @@
 #ifndef PLUCONV_H
 #define PLUCONV_H
 
-#define PLUCONV_VERSION_MAJOR 0
-#define PLUCONV_VERSION_MINOR 1
+/* The build, the packages and the DLL's version resource take the version from here. */
+#define PLUCONV_VERSION_MAJOR 1
+#define PLUCONV_VERSION_MINOR 0
 #define PLUCONV_VERSION_PATCH 0
-#define PLUCONV_VERSION_STRING "0.1.0"
+/* "1.0.0", spelled from the three numbers. */
+#define PLUCONV_VERSION_TEXT_(major, minor, patch) #major "." #minor "." #patch
+#define PLUCONV_VERSION_TEXT(major, minor, patch) PLUCONV_VERSION_TEXT_(major, minor, patch)
+#define PLUCONV_VERSION_STRING \
+    PLUCONV_VERSION_TEXT(PLUCONV_VERSION_MAJOR, PLUCONV_VERSION_MINOR, PLUCONV_VERSION_PATCH)
+
+/*
+ * Result codes of the conversions; they are also the tool's exit statuses.
+ * ZARQ_Txt2PLU returns only the first two.
+ */
+/* The conversion ran to its end; lines that are no PLU line are skipped. */
+#define PLUCONV_RESULT_COMPLETED 0
+/* A file failed: the source could not be opened or read, or the output
+ * could not be created or written in full. */
+#define PLUCONV_RESULT_FILE_FAILED 1
+/* The scale type names no variant of the conversion. */
+#define PLUCONV_RESULT_UNSUPPORTED_SCALE_TYPE 2
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define PLUCONV_CALL __stdcall

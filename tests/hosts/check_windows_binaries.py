@@ -1,11 +1,13 @@
 """The Windows binaries as objdump -p reads them: the DLL exports exactly
 _ZARQ_Txt2PLU@8 at ordinal 1, and the DLL and the tool import nothing but
-Windows system DLLs (the compiler's runtime is linked in).
+Windows system DLLs (the compiler's runtime is linked in). The DLL's version
+resource gives the project's version.
 
-usage: check_windows_binaries.py OBJDUMP DLL EXE
+usage: check_windows_binaries.py OBJDUMP DLL EXE VERSION
 """
 
 import re
+import struct
 import subprocess
 import sys
 
@@ -32,9 +34,32 @@ def imports(headers):
     return re.findall(r"DLL Name: (\S+)", headers)
 
 
+def resource_versions(binary):
+    """The file version of the version resource, as its fixed part and its text give it."""
+    with open(binary, "rb") as f:
+        data = f.read()
+    fixed = data.find(struct.pack("<I", 0xFEEF04BD))  # VS_FIXEDFILEINFO's signature
+    if fixed < 0:
+        return None, None
+    most, least = struct.unpack_from("<2I", data, fixed + 8)
+    numbers = "%d.%d.%d.%d" % (most >> 16, most & 0xFFFF, least >> 16, least & 0xFFFF)
+    # The text value follows its key, both UTF-16 and NUL-ended, padded to 4 bytes.
+    key = "FileVersion\0".encode("utf-16-le")
+    start = data.find(key, fixed)
+    if start < 0:
+        return numbers, None
+    start += len(key)
+    start += -(start - fixed) % 4
+    return numbers, data[start:start + 64].decode("utf-16-le", "replace").split("\0")[0]
+
+
 def main():
-    objdump, dll, exe = sys.argv[1:]
+    objdump, dll, exe, version = sys.argv[1:]
     problems = []
+    found_versions = resource_versions(dll)
+    if found_versions != (version + ".0", version):
+        problems.append("%s has the version resource %s, expected %s"
+                        % (dll, found_versions, (version + ".0", version)))
     dll_headers = private_headers(objdump, dll)
     found = exports(dll_headers)
     if found != EXPECTED_EXPORTS:
@@ -47,6 +72,7 @@ def main():
             problems.append("%s imports DLLs that are not Windows system DLLs: %s"
                             % (binary, ", ".join(foreign)))
     print("%s exports %s" % (dll, found))
+    print("%s has the version resource %s" % (dll, found_versions))
     for problem in problems:
         print("FAIL " + problem)
     return 1 if problems else 0

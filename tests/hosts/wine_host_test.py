@@ -152,7 +152,7 @@ def differences(linux, windows):
     return problems
 
 
-def wine(args, options, stdin=None):
+def wine(args, options, stdin=None, cwd=None):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     env.update(WINEPREFIX=options.prefix, WINEARCH="win32", WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=",  # no prompts to install Mono or Gecko
@@ -161,7 +161,7 @@ def wine(args, options, stdin=None):
     # while after the program ends: a file, unlike a pipe, is not waited for.
     with tempfile.TemporaryFile() as errors:
         run = subprocess.run([options.wine] + args, env=env, input=stdin,
-                             stdout=subprocess.PIPE, stderr=errors)
+                             stdout=subprocess.PIPE, stderr=errors, cwd=cwd)
         errors.seek(0)
         run.stderr = errors.read()
     return run
