@@ -31,6 +31,7 @@ def help_text(tool, *command):
 
 def sub_commands(main_help):
     listing = main_help.split("Subcommands:", 1)[1] if "Subcommands:" in main_help else ""
+    listing = listing.split("\n\n", 1)[0]  # the footer follows the list
     return re.findall(r"^  (\S+)", listing, re.M)
 
 
