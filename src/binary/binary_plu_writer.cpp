@@ -8,9 +8,12 @@ BinaryPluWriter::BinaryPluWriter(OutputFile& out) : out_(out) {
     out_.Write(kBinaryMagic);
 }
 
-void BinaryPluWriter::AddRecord(const PluRecord& record) {
-    std::copy(record.bytes.begin(), record.bytes.end(),
-              block_.begin() + kBlockHeaderSize + pending_ * kPluRecordSize);
+void BinaryPluWriter::AddRecord(const PluFields& fields) {
+    // A block takes room for eight records and gives back what it leaves empty.
+    if (pending_ == 0) block_ = out_.Extend(kFullBlockSize);
+    FillPluRecord(fields,
+                  std::span<char, kPluRecordSize>(
+                      block_ + kBlockHeaderSize + pending_ * kPluRecordSize, kPluRecordSize));
     if (++pending_ == kRecordsPerBlock) WritePending();
 }
 
@@ -30,8 +33,8 @@ void BinaryPluWriter::WritePending() {
     if (pending_ == 0) return;
     const BlockHeader header{static_cast<std::uint16_t>(pending_), kPluRecordSize, kRecordTypePlu,
                              Operation::kPluData};
-    EncodeBlockHeader(header, std::span<char, kBlockHeaderSize>(block_.data(), kBlockHeaderSize));
-    out_.Write(block_.data(), kBlockHeaderSize + pending_ * kPluRecordSize);
+    EncodeBlockHeader(header, std::span<char, kBlockHeaderSize>(block_, kBlockHeaderSize));
+    out_.Unextend((kRecordsPerBlock - pending_) * kPluRecordSize);
     pending_ = 0;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <array>
+#include <cstddef>
 
 #include "binary/block_header.h"
 #include "binary/plu_record.h"
@@ -15,14 +15,18 @@ class BinaryPluWriter {
 public:
     explicit BinaryPluWriter(OutputFile& out);
 
-    void AddRecord(const PluRecord& record);
+    // The record is filled straight into the output's buffer.
+    void AddRecord(const PluFields& fields);
     // Writes the pending PLU block first, so the file keeps the source order.
     void AddCommand(const DCommand& command);
     void WritePending();
 
 private:
+    static constexpr std::size_t kFullBlockSize =
+        kBlockHeaderSize + kRecordsPerBlock * kPluRecordSize;
+
     OutputFile& out_;
-    std::array<char, kBlockHeaderSize + kRecordsPerBlock * kPluRecordSize> block_;
+    char* block_ = nullptr;  // the pending block, in the output's buffer
     int pending_ = 0;
 };
 

@@ -15,7 +15,6 @@ int CPluConverter::ConvertToBinary(int scaleType) {
     const auto writeBlocks = [](LineConversion& conversion) {
         BinaryPluWriter writer(conversion.output);
         SourceChecks checks(conversion, kBinaryStorage);
-        PluRecord record;
         for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
             const std::string_view line = checks.Begin(read);
             const BinaryLineKind kind = ClassifyForBinary(line);
@@ -30,9 +29,7 @@ int CPluConverter::ConvertToBinary(int scaleType) {
                 continue;
             }
             PluFields fields;  // every record starts from zeros
-            if (!checks.ScanArticle(line, fields, ScanPluLine)) continue;
-            FillPluRecord(fields, record);
-            writer.AddRecord(record);
+            if (checks.ScanArticle(line, fields, ScanPluLine)) writer.AddRecord(fields);
         }
         writer.WritePending();
     };

@@ -1,6 +1,7 @@
 #include "binary/fixed_width.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -41,6 +42,12 @@ void PutNumber(std::span<char> field, std::int64_t value) {
     }
     const ZeroPadded text = FormatZeroPadded(value, field.size());
     std::copy_n(text.chars, std::min(text.size, field.size()), field.begin());
+}
+
+void PutDigits(std::span<char> field, std::string_view digits) {
+    const std::size_t zeros = field.size() - digits.size();
+    std::fill_n(field.begin(), zeros, '0');
+    std::copy(digits.begin(), digits.end(), field.begin() + static_cast<std::ptrdiff_t>(zeros));
 }
 
 void PutHex4(std::span<char> field, std::uint16_t value) {

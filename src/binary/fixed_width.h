@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "source/plu_fields.h"
+
 // How values go into fixed-width fields, the same in binary records and in
 // scale-text lines.
 namespace pluconv {
@@ -25,6 +27,15 @@ ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width);
 
 // The zero-padded decimal of the field's width, cut to its first characters.
 void PutNumber(std::span<char> field, std::int64_t value);
+// The same for a number given by its decimal digits, no more than fit.
+void PutDigits(std::span<char> field, std::string_view digits);
+// The item code of an article: from its digits where the scan kept them.
+inline void PutItemCode(std::span<char> field, const PluFields& fields) {
+    if (!fields.itemCodeDigits.empty() && fields.itemCodeDigits.size() <= field.size())
+        PutDigits(field, fields.itemCodeDigits);
+    else
+        PutNumber(field, fields.itemCode);
+}
 
 // Four lower-case hexadecimal digits, as "%04x" prints a 16-bit word.
 void PutHex4(std::span<char> field, std::uint16_t value);

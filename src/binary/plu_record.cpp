@@ -18,11 +18,15 @@ char Low8(std::int32_t v) {
 
 }  // namespace
 
-void FillPluRecord(const PluFields& f, PluRecord& record) {
+void FillPluRecord(const PluFields& fields, PluRecord& record) {
+    FillPluRecord(fields, std::span<char, kPluRecordSize>(record.bytes));
+}
+
+void FillPluRecord(const PluFields& f, std::span<char, kPluRecordSize> record) {
     using namespace plu_field;
-    char* r = record.bytes.data();
+    char* r = record.data();
     PutLE32(r + kPluno.at, static_cast<std::uint32_t>(f.pluno));
-    PutNumber({r + kItemCode.at, kItemCode.size}, f.itemCode);
+    PutItemCode({r + kItemCode.at, kItemCode.size}, f);
     PutText({r + kText.at, kText.size}, f.text);
     r[kSeparator.at] = kSeparatorValue;
     PutLE32(r + kPrice.at, static_cast<std::uint32_t>(RoundScaled(f.price, 100)));

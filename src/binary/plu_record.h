@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "binary/plu_record_layout.h"
 #include "source/plu_fields.h"
@@ -18,6 +19,7 @@ struct PluCommandRecord {
     std::array<char, kCommandRecordSize> bytes;
 };
 
+void FillPluRecord(const PluFields& fields, std::span<char, kPluRecordSize> record);
 void FillPluRecord(const PluFields& fields, PluRecord& record);
 void FillPluCommandRecord(std::int32_t pluNumber, PluCommandRecord& record);
 

@@ -19,18 +19,20 @@ bool OutputFile::Open(const char* path) {
         Fail("create");
         return false;
     }
-    buffer_.reserve(kBufferSize);
+    buffer_ = std::make_unique<char[]>(kBufferSize);
     open_ = true;
     return true;
 }
 
 void OutputFile::OpenStandardOutput() {
     platform::BeginStandardOutput(target_);
-    buffer_.reserve(kBufferSize);
+    buffer_ = std::make_unique<char[]>(kBufferSize);
     open_ = true;
 }
 
 void OutputFile::OpenDiscarding() {
+    // Bytes are still written in place, and then dropped.
+    buffer_ = std::make_unique<char[]>(kBufferSize);
     discarding_ = true;
     open_ = true;
 }
@@ -45,13 +47,27 @@ void OutputFile::Fail(const char* operation) {
 
 void OutputFile::Write(const char* data, std::size_t size) {
     position_ += static_cast<std::int64_t>(size);
-    if (discarding_) return;
-    if (buffer_.size() + size > kBufferSize) Flush();
+    if (discarding_) return;  // nothing to keep, and nothing in place to stay valid
+    if (used_ + size > kBufferSize) Flush();
     if (size >= kBufferSize) {
         if (!failed_ && !platform::WriteAll(target_.file, data, size)) Fail("write");
     } else {
-        buffer_.insert(buffer_.end(), data, data + size);
+        std::memcpy(buffer_.get() + used_, data, size);
+        used_ += size;
     }
+}
+
+char* OutputFile::Extend(std::size_t size) {
+    position_ += static_cast<std::int64_t>(size);
+    if (used_ + size > kBufferSize) Flush();
+    char* const at = buffer_.get() + used_;
+    used_ += size;
+    return at;
+}
+
+void OutputFile::Unextend(std::size_t size) {
+    position_ -= static_cast<std::int64_t>(size);
+    used_ -= size;
 }
 
 void OutputFile::Seek(std::int64_t offset) {
@@ -62,10 +78,10 @@ void OutputFile::Seek(std::int64_t offset) {
 }
 
 void OutputFile::Flush() {
-    if (!buffer_.empty() && !failed_ &&
-        !platform::WriteAll(target_.file, buffer_.data(), buffer_.size()))
+    if (used_ > 0 && !discarding_ && !failed_ &&
+        !platform::WriteAll(target_.file, buffer_.get(), used_))
         Fail("write");
-    buffer_.clear();
+    used_ = 0;
 }
 
 bool OutputFile::Commit() {

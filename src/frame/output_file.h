@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
-#include <vector>
 
 #include "frame/platform_file.h"
 
@@ -29,6 +29,12 @@ public:
 
     void Write(const char* data, std::size_t size);
     void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+    // Room for `size` more bytes (well below the buffer's 256 KiB), written
+    // in place by the caller. It counts as written; it stays valid until the
+    // next call that writes.
+    char* Extend(std::size_t size);
+    // Takes back the last `size` bytes of the last Extend(), unwritten.
+    void Unextend(std::size_t size);
 
     std::int64_t Tell() const { return position_; }
     void Seek(std::int64_t offset);
@@ -43,7 +49,8 @@ private:
     void Fail(const char* operation);
 
     platform::OutputTarget target_;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
     std::int64_t position_ = 0;  // logical write position, buffer included
     bool open_ = false;
     bool discarding_ = false;

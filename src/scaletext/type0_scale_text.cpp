@@ -19,7 +19,7 @@ void WriteArticle(const PluFields& f, OutputFile& out) {
     using namespace type0;
     FixedLine<kPluLine207.size()> line207(kPluLine207);
     PutNumber(line207[kPluno], f.pluno);
-    PutNumber(line207[kItemCode], f.itemCode);
+    PutItemCode(line207[kItemCode], f);
     PutText(line207[kText], f.text);
     PutNumber(line207[kPrice], RoundScaled(f.price, 100));
     PutNumber(line207[kField7], f.field7);

@@ -12,6 +12,8 @@ namespace {
 // Digits that can never overflow their type, so no check is needed.
 constexpr std::size_t kInt32Digits = 9;
 constexpr std::size_t kInt64Digits = 18;
+// The item code's columns, in the record and in scale text.
+constexpr std::size_t kItemCodeDigits = 13;
 // The short decimals the exact scan computes with one double operation.
 constexpr std::uint64_t kFloatLimit = 10'000'000;
 constexpr std::size_t kFractionDigits = 10;
@@ -59,9 +61,12 @@ bool TakeFloat(const char*& p, const char* end, float& out) {
 bool FastScanPluLine(std::string_view line, PluFields& f) {
     const char* p = line.data();
     const char* const end = p + line.size();
-    if (!TakeInt32(p, end, f.pluno) ||
-        !TakeInteger<std::int64_t, kInt64Digits>(p, end, f.itemCode) ||
-        !TakeInt32(p, end, f.field3) || !TakeFloat(p, end, f.price) ||
+    if (!TakeInt32(p, end, f.pluno)) return false;
+    const char* const itemCode = p;
+    if (!TakeInteger<std::int64_t, kInt64Digits>(p, end, f.itemCode)) return false;
+    const auto itemCodeSize = static_cast<std::size_t>(p - 1 - itemCode);
+    if (itemCodeSize <= kItemCodeDigits) f.itemCodeDigits = {itemCode, itemCodeSize};
+    if (!TakeInt32(p, end, f.field3) || !TakeFloat(p, end, f.price) ||
         !TakeInt32(p, end, f.field5) || !TakeInt32(p, end, f.field6) ||
         !TakeInt32(p, end, f.field7) || !TakeInt32(p, end, f.field8) ||
         !TakeInt32(p, end, f.field9) || !TakeFloat(p, end, f.field10) ||

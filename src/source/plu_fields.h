@@ -24,6 +24,10 @@ struct PluFields {
     std::int32_t field12 = 0;
     std::int32_t field13 = 0;
     std::string_view text;  // a view into the line it was scanned from
+    // The item code's digits as the line has them, when they are no more
+    // than its 13 columns: written as they stand, they are its zero-padded
+    // decimal. Empty when only the value is known.
+    std::string_view itemCodeDigits;
 
     // The thirteen numeric fields in line order, for the format scans.
     std::array<ScanSlot, 13> ScanSlots() {
