@@ -20,27 +20,13 @@ inline std::uint64_t EightDigitsValue(std::uint64_t digits) {
            32;
 }
 
-// Reads the run of decimal digits at `p` into `value` (appended to what it
-// holds; it wraps past 19 digits, so callers bound the count) and returns
-// how many there were. Short runs, the most common, one byte at a time.
-inline std::size_t TakeDigitRun(const char*& p, const char* end, std::uint64_t& value) {
-    // Locals, so that the loop keeps them in registers: the bytes read
-    // could otherwise alias them.
-    const char* at = p;
-    std::uint64_t v = value;
-    while (at < end && IsDecimalDigit(*at)) v = v * 10 + static_cast<unsigned>(*at++ - '0');
-    const auto count = static_cast<std::size_t>(at - p);
-    p = at;
-    value = v;
-    return count;
-}
-
-// The same for long runs, such as item codes: eight bytes at a time where
-// eight can be read.
-inline std::size_t TakeLongDigitRun(const char*& p, const char* end, std::uint64_t& value) {
+// Reads whole words of eight decimal digits at `p` into `value` (appended
+// to what it holds; it wraps past 19 digits, so callers bound the count),
+// while eight bytes can be read; stops at the first word that is not all
+// digits, with its leading digits read. For long runs, such as item codes.
+inline void TakeEightDigitWords(const char*& p, const char* end, std::uint64_t& value) {
     static constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
                                                      100000, 1000000, 10000000, 100000000};
-    const char* const start = p;
     if constexpr (std::endian::native == std::endian::little) {
         while (end - p >= 8) {
             std::uint64_t word;
@@ -56,10 +42,9 @@ inline std::size_t TakeLongDigitRun(const char*& p, const char* end, std::uint64
                 value = value * kPowersOfTen[count] + EightDigitsValue(digits);
                 p += count;
             }
-            if (count < 8) return static_cast<std::size_t>(p - start);
+            if (count < 8) return;
         }
     }
-    return static_cast<std::size_t>(p - start) + TakeDigitRun(p, end, value);
 }
 
 }  // namespace pluconv
