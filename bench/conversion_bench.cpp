@@ -39,7 +39,8 @@ BENCHMARK(ScanPluLines);
 
 // A UTF-8 source back to Windows-1251: mostly ASCII runs with Cyrillic texts between them.
 void Utf8SourceToCp1251(benchmark::State& state) {
-    const std::string utf8 = pluconv::Cp1251ToUtf8(pluconv::bench::GenerateSource({.lines = 10000}));
+    const std::string utf8 =
+        pluconv::Cp1251ToUtf8(pluconv::bench::GenerateSource({.lines = 10000}));
     std::string out;
     for (auto _ : state) {
         out.clear();
