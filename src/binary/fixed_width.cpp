@@ -29,16 +29,48 @@ ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width) {
     return out;
 }
 
+namespace {
+
+// "00" to "99", for writing two digits at a time.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes `value` zero-padded over the whole field, from its last digits;
+// false when the field is too narrow for it.
+template <typename Unsigned>
+bool PutUnsigned(std::span<char> field, Unsigned value) {
+    std::size_t at = field.size();
+    while (value != 0 && at >= 2) {
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        at -= 2;
+        field[at] = kDigitPairs[pair];
+        field[at + 1] = kDigitPairs[pair + 1];
+    }
+    if (value != 0 && at == 1) {
+        field[0] = static_cast<char>('0' + value % 10);
+        value /= 10;
+        at = 0;
+    }
+    std::fill_n(field.begin(), at, '0');
+    return value == 0;
+}
+
+}  // namespace
+
 void PutNumber(std::span<char> field, std::int64_t value) {
-    // The common case, a number that fits, written from its last digit.
-    if (value >= 0) {
-        auto rest = static_cast<std::uint64_t>(value);
-        std::size_t at = field.size();
-        while (at > 0) {
-            field[--at] = static_cast<char>('0' + rest % 10);
-            rest /= 10;
-        }
-        if (rest == 0) return;
+    // The common case, a number that fits; in 32 bits where it can, as
+    // they divide faster on every machine the library runs on.
+    if (value >= 0 && value <= 0xFFFFFFFF) {
+        if (PutUnsigned(field, static_cast<std::uint32_t>(value))) return;
+    } else if (value >= 0 && PutUnsigned(field, static_cast<std::uint64_t>(value))) {
+        return;
     }
     const ZeroPadded text = FormatZeroPadded(value, field.size());
     std::copy_n(text.chars, std::min(text.size, field.size()), field.begin());
