@@ -58,7 +58,8 @@ bool PutUnsigned(std::span<char> field, Unsigned value) {
         value /= 10;
         at = 0;
     }
-    std::fill_n(field.begin(), at, '0');
+    // Short fills, cheaper by hand than as a library call.
+    for (std::size_t i = 0; i < at; ++i) field[i] = '0';
     return value == 0;
 }
 

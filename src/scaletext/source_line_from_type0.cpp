@@ -1,5 +1,6 @@
 #include "scaletext/source_line_from_type0.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "frame/code_pages.h"
@@ -31,6 +32,20 @@ std::uint32_t LeadingHex(std::string_view text) {
     return value;
 }
 
+// A column of the 207 line as atoi reads it, saturated to 32 bits. A column
+// of digits only, as the writer leaves them, needs no more than a sum.
+std::int32_t ColumnNumber(std::string_view column) {
+    constexpr std::size_t kSumDigits = 18;  // no overflow in 64 bits
+    if (column.size() > kSumDigits) return LeadingInteger(column);
+    std::uint64_t value = 0;
+    for (const char c : column) {
+        const unsigned digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit > 9) return LeadingInteger(column);
+        value = value * 10 + digit;
+    }
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(value, 0x7FFFFFFF));
+}
+
 int Bit(std::uint32_t flags, std::uint16_t bit) {
     return (flags & bit) != 0 ? 1 : 0;
 }
@@ -39,7 +54,7 @@ int Bit(std::uint32_t flags, std::uint16_t bit) {
 
 void AppendSourceLine(std::string_view line, std::string& out, SourceEncoding encoding) {
     using namespace type0;
-    const auto number = [line](LineField f) { return LeadingInteger(FieldIn(line, f)); };
+    const auto number = [line](LineField f) { return ColumnNumber(FieldIn(line, f)); };
     const std::uint32_t flags = LeadingHex(FieldIn(line, kFlags));
 
     AppendInteger(out, number(kPluno), 6);
