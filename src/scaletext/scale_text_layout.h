@@ -20,18 +20,14 @@ constexpr std::string_view FieldIn(std::string_view line, LineField f) {
     return line.substr(f.at, f.width);
 }
 
-// A line to write fields over, starting as a copy of its template.
-template <std::size_t N>
+// A line to write fields over, holding a copy of its template.
 class FixedLine {
 public:
-    explicit constexpr FixedLine(std::string_view lineTemplate) {
-        for (std::size_t i = 0; i < N; ++i) chars_[i] = lineTemplate[i];
-    }
-    std::span<char> operator[](LineField f) { return std::span(chars_).subspan(f.at, f.width); }
-    std::string_view View() const { return {chars_.data(), N}; }
+    explicit FixedLine(std::span<char> chars) : chars_(chars) {}
+    std::span<char> operator[](LineField f) const { return chars_.subspan(f.at, f.width); }
 
 private:
-    std::array<char, N> chars_;
+    std::span<char> chars_;
 };
 
 // Every record line: a 16-character prefix, then the PLU number. Characters

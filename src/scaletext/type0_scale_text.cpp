@@ -17,7 +17,7 @@ namespace {
 
 void WriteArticle(const PluFields& f, OutputFile& out) {
     using namespace type0;
-    FixedLine<kPluLine207.size()> line207(kPluLine207);
+    const FixedLine line207 = NewFixedLine(out, kPluLine207);
     PutNumber(line207[kPluno], f.pluno);
     PutItemCode(line207[kItemCode], f);
     PutText(line207[kText], f.text);
@@ -30,11 +30,9 @@ void WriteArticle(const PluFields& f, OutputFile& out) {
     PutNumber(line207[kField9], f.field9);
     PutNumber(line207[kField8], f.field8);
     PutNumber(line207[kField6], f.field6);
-    WriteLine(out, line207.View());
 
-    FixedLine<kPluLine208.size()> line208(kPluLine208);
+    const FixedLine line208 = NewFixedLine(out, kPluLine208);
     PutNumber(line208[kPluno], f.pluno);
-    WriteLine(out, line208.View());
 }
 
 void WriteCommand(const DCommand& command, OutputFile& out) {

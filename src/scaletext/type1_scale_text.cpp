@@ -11,7 +11,7 @@ namespace {
 
 void WriteArticle(const PluFields& f, OutputFile& out) {
     using namespace type1;
-    FixedLine<kPluLine207.size()> line207(kPluLine207);
+    const FixedLine line207 = NewFixedLine(out, kPluLine207);
     PutNumber(line207[kPluno], f.pluno);
     PutItemCode(line207[kItemCode], f);
     PutText(line207[kText], f.text);
@@ -20,15 +20,13 @@ void WriteArticle(const PluFields& f, OutputFile& out) {
     PutNumber(line207[kField3], f.field3);
     PutNumber(line207[kField5], f.field5);
     PutHex4(line207[kFlags], PluFlags(f));
-    WriteLine(out, line207.View());
 
-    FixedLine<kPluLine208.size()> line208(kPluLine208);
+    const FixedLine line208 = NewFixedLine(out, kPluLine208);
     PutNumber(line208[kPluno], f.pluno);
     PutNumber(line208[kField6], f.field6);
     PutNumber(line208[kField9], f.field9);
     PutNumber(line208[kField8], f.field8);
     PutNumber(line208[kField10], RoundScaled(f.field10, 1));
-    WriteLine(out, line208.View());
 }
 
 }  // namespace
