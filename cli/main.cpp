@@ -59,13 +59,14 @@ int main(int argc, char** argv) {
     CLI::App app{"Converts PLU source text for weighing scales.", "pluconv"};
     app.set_version_flag("--version", "pluconv " PLUCONV_VERSION_STRING);
     app.require_subcommand(1);
-    app.footer(kFooter);
 
     int exitStatus = 0;
     pluconv::cli::AddToBinaryCommand(app, exitStatus);
     pluconv::cli::AddToScaleTextCommand(app, exitStatus);
     pluconv::cli::AddFromScaleTextCommand(app, exitStatus);
     pluconv::cli::AddCheckCommand(app, exitStatus);
+    // After the sub-commands, which would each take a copy of it.
+    app.footer(kFooter);
 
     try {
         app.parse(argc, argv);
