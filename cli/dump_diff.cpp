@@ -28,7 +28,7 @@ std::string Hex4(std::uint32_t value) {
 std::string ValueOf(const PluRecordValues& r, PluField field, CodePage codePage) {
     switch (field) {
         case PluField::kItemCode:
-            return Utf8Of(r.itemCode, codePage);
+            return Utf8Of(r.ItemCode(), codePage);
         case PluField::kField3:
             return std::to_string(r.field3);
         case PluField::kPrice:
@@ -54,7 +54,7 @@ std::string ValueOf(const PluRecordValues& r, PluField field, CodePage codePage)
         case PluField::kOtherFlags:
             return Hex4(r.flags & ~(kFlagField11 | kFlagField12 | kFlagField13));
         case PluField::kText:
-            return '"' + StoredText(r.text, codePage) + '"';
+            return '"' + StoredText(r.Text(), codePage) + '"';
     }
     return "";
 }

@@ -142,7 +142,7 @@ TEST(BinaryDiff, RecordDifferencesCarryBothRecordsAndTheirStretchsCommands) {
     ASSERT_TRUE(changed.recordA && changed.recordB);
     EXPECT_EQ(changed.recordA->price, 999);
     EXPECT_EQ(changed.recordB->price, 125);
-    EXPECT_EQ(changed.recordB->text, "Apples" + std::string(22, ' '));
+    EXPECT_EQ(changed.recordB->Text(), "Apples" + std::string(22, ' '));
     EXPECT_EQ(changed.recordA->offset, 343u);
     EXPECT_EQ(changed.recordB->offset, 343u);
 }

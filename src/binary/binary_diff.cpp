@@ -1,6 +1,7 @@
 #include "binary/binary_diff.h"
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
 
 #include "source/plu_fields.h"
@@ -66,19 +67,22 @@ private:
 }  // namespace
 
 PluRecordValues PluRecordValues::Of(const PluRecordView& r) {
-    return {.offset = r.offset,
-            .pluno = r.pluno,
-            .itemCode = std::string(r.itemCode),
-            .text = std::string(r.text),
-            .price = r.price,
-            .field7 = r.field7,
-            .field5 = r.field5,
-            .field10 = r.field10,
-            .field3 = r.field3,
-            .flags = r.flags,
-            .field9 = r.field9,
-            .field8 = r.field8,
-            .field6 = r.field6};
+    PluRecordValues values{.offset = r.offset,
+                           .pluno = r.pluno,
+                           .itemCode = {},
+                           .text = {},
+                           .price = r.price,
+                           .field7 = r.field7,
+                           .field5 = r.field5,
+                           .field10 = r.field10,
+                           .field3 = r.field3,
+                           .flags = r.flags,
+                           .field9 = r.field9,
+                           .field8 = r.field8,
+                           .field6 = r.field6};
+    r.itemCode.copy(values.itemCode.data(), values.itemCode.size());
+    r.text.copy(values.text.data(), values.text.size());
+    return values;
 }
 
 std::string_view PluFieldName(PluField field) {
@@ -143,6 +147,7 @@ bool BinaryDiff::FinishA() {
         fault_ = readerA_.Fault();
         return false;
     }
+    for (Stretch& stretch : stretchesA_) stretch.Index();
     readingB_ = true;
     BeginStretchB(0);
     return true;
@@ -170,12 +175,23 @@ bool BinaryDiff::FinishB() {
     return true;
 }
 
+void BinaryDiff::Stretch::Index() {
+    const std::size_t n = records.size();
+    byNumber.resize(n);
+    std::iota(byNumber.begin(), byNumber.end(), std::size_t{0});
+    std::stable_sort(byNumber.begin(), byNumber.end(), [this](std::size_t a, std::size_t b) {
+        return records[a].pluno < records[b].pluno;
+    });
+    occurrence.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t i = byNumber[k];
+        const bool repeat = k > 0 && records[byNumber[k - 1]].pluno == records[i].pluno;
+        occurrence[i] = repeat ? occurrence[byNumber[k - 1]] + 1 : 1;
+    }
+}
+
 void BinaryDiff::TakeA(const PluRecordView& record) {
-    Stretch& stretch = stretchesA_.back();
-    std::vector<std::size_t>& same = stretch.byNumber[record.pluno];
-    same.push_back(stretch.records.size());
-    stretch.occurrence.push_back(same.size());
-    stretch.records.push_back(PluRecordValues::Of(record));
+    stretchesA_.back().records.push_back(PluRecordValues::Of(record));
 }
 
 void BinaryDiff::TakeCommandA(const CommandValues& command) {
@@ -226,9 +242,11 @@ void BinaryDiff::TakeCommandB(const CommandValues& command) {
 std::optional<std::size_t> BinaryDiff::MatchInA(std::int32_t pluno, std::size_t occurrence) const {
     if (stretchB_ >= stretchesA_.size()) return std::nullopt;
     const Stretch& stretch = stretchesA_[stretchB_];
-    const auto same = stretch.byNumber.find(pluno);
-    if (same == stretch.byNumber.end() || occurrence > same->second.size()) return std::nullopt;
-    return same->second[occurrence - 1];
+    const auto same =
+        std::ranges::equal_range(stretch.byNumber, pluno, {},
+                                 [&stretch](std::size_t i) { return stretch.records[i].pluno; });
+    if (occurrence > same.size()) return std::nullopt;
+    return same[occurrence - 1];
 }
 
 void BinaryDiff::BeginStretchB(std::size_t n) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -17,8 +18,8 @@ namespace pluconv {
 struct PluRecordValues {
     std::uint64_t offset = 0;
     std::int32_t pluno = 0;
-    std::string itemCode;
-    std::string text;  // the 28 stored bytes
+    std::array<char, plu_field::kItemCode.size> itemCode{};
+    std::array<char, plu_field::kText.size> text{};  // the filling spaces included
     std::int32_t price = 0;
     std::uint8_t field7 = 0;
     std::uint8_t field5 = 0;
@@ -30,6 +31,8 @@ struct PluRecordValues {
     std::uint16_t field6 = 0;
 
     static PluRecordValues Of(const PluRecordView& record);
+    std::string_view ItemCode() const { return {itemCode.data(), itemCode.size()}; }
+    std::string_view Text() const { return {text.data(), text.size()}; }
 };
 
 // The values a record can differ in, in the order of the source line; the
@@ -109,7 +112,8 @@ public:
 // Compares two binary PLU files, each read through a BinaryPluReader: A is
 // fed whole first and its records are held, then B is fed in pieces of any
 // size and its differences are handed over as they are found. Holds A's
-// records and a count per PLU number of B's current stretch.
+// records, about a hundred bytes each, and a count per PLU number of B's
+// current stretch.
 class BinaryDiff {
 public:
     explicit BinaryDiff(BinaryDiffSink& sink) : sink_(sink), stretchesA_(1) {}
@@ -131,8 +135,12 @@ public:
 private:
     struct Stretch {
         std::vector<PluRecordValues> records;
-        std::vector<std::size_t> occurrence;  // of each record's number, from 1
-        std::unordered_map<std::int32_t, std::vector<std::size_t>> byNumber;
+        // Filled when A ends: the records' indexes ordered by PLU number, and
+        // each record's occurrence of its number, from 1.
+        std::vector<std::size_t> byNumber;
+        std::vector<std::size_t> occurrence;
+
+        void Index();
     };
 
     // Hands one file's records to the comparison.
