@@ -12,6 +12,7 @@
 #include "source/scan_plu_line.h"
 #include "source_generator.h"
 #include "support/case_name.h"
+#include "support/run_conversion.h"
 
 namespace pluconv {
 namespace {
@@ -46,16 +47,6 @@ void ExpectAgreement(const std::string& line) {
     PluFields plain;
     ASSERT_TRUE(ScanPluLinePlain(line, plain)) << line;
     ExpectSameFields(fast, plain, line);
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
 }
 
 TEST(FastPluScan, TakesAndAgreesOnGeneratedLines) {
