@@ -53,7 +53,7 @@ TEST(FastPluScan, TakesAndAgreesOnGeneratedLines) {
     std::size_t taken = 0;
     for (const std::uint32_t seed : {1u, 7u, 42u}) {
         for (const std::string& line :
-             Lines(bench::GenerateSource({.lines = 5000, .seed = seed}))) {
+             test::CrLfLines(bench::GenerateSource({.lines = 5000, .seed = seed}))) {
             PluFields fields;
             if (FastScanPluLine(line, fields)) ++taken;
             ExpectAgreement(line);
