@@ -1,9 +1,8 @@
 // Any bytes as a binary PLU file, fed whole and in pieces whose sizes the
 // first byte seeds: the reader must stay inside what it is given and come
 // to the same verdict, fault, lines and losses either way. Where the file is
-// valid and nothing is lost, every line must convert back into its record;
-// that the records gather into the same blocks needs files, and the tests
-// check it.
+// valid and nothing is lost, every line must convert back into its record,
+// and all the lines, as a source file, into the same file.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +20,7 @@
 #include "frame/plu_converter.h"
 #include "source/d_command.h"
 #include "source/line_kind.h"
+#include "support/output_checks.h"
 
 namespace {
 
@@ -120,6 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         whole.lines != inPieces.lines || whole.losses != inPieces.losses)
         std::abort();
     if (whole.valid != !whole.fault.has_value()) std::abort();
-    if (whole.valid && whole.losses.empty()) CheckLines(file, whole);
+    if (whole.valid && whole.losses.empty()) {
+        CheckLines(file, whole);
+        pluconv::fuzz::CheckBinaryRoundTrip(file);
+    }
     return 0;
 }

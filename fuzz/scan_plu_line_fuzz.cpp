@@ -1,27 +1,24 @@
-// Any bytes as one source line: the scans and the record writer must stay
-// inside the line and the record, and the text must be a piece of the line.
+// Any bytes as one source line, through the tolerant scan and the single
+// pass that takes the common line: the tolerant scan keeps its contract,
+// and wherever the single pass takes a line, both read it alike.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string_view>
 
-#include "binary/plu_record.h"
 #include "source/d_command.h"
 #include "source/scan_plu_line.h"
+#include "support/fuzz_check.h"
+#include "support/scan_checks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace pluconv;
     const std::string_view line(reinterpret_cast<const char*>(data), size);
-    pluconv::PluFields fields;
-    if (pluconv::ScanPluLine(line, fields)) {
-        if (fields.text.data() < line.data() ||
-            fields.text.data() + fields.text.size() > line.data() + line.size())
-            std::abort();
-        pluconv::PluRecord record;
-        pluconv::FillPluRecord(fields, record);
-    }
-    pluconv::ScanCursor in = pluconv::ScanCursor::Plain(line);
-    const auto slots = fields.ScanSlots();
-    pluconv::MatchFormat("%d, %I64d,%d,%f,%d,%d ,%d,%d,%d,%f,%d,%d,%d", in, slots);
-    pluconv::ParseDCommand(line);
+    fuzz::CheckScanContract(line, ScanPluLine);
+    fuzz::CheckAgreesWithFastScan(line, ScanPluLine);
+    const std::string_view argument = DCommandArgument(line);
+    fuzz::Require(argument.data() >= line.data() &&
+                      argument.data() + argument.size() == line.data() + line.size(),
+                  "a command's argument is the end of its line");
+    const DCommand command = ParseDCommand(line);
+    fuzz::Require(!command.allPlus || command.pluNumber == 0, "all PLUs is number 0");
     return 0;
 }

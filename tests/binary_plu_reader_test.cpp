@@ -176,6 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"length",
                   With(ConvertedFile(), 26, test::FromHex("29 02")),
                   {26, "block header: length", "552", "553"}},
+        // The length they would give, 65535 x 65535 + 8, is beyond an int.
+        FaultCase{"largest count and record size",
+                  With(ConvertedFile(), 28, test::FromHex("ff ff ff ff")),
+                  {28, "block header: count", "1 to 8", "65535"}},
         FaultCase{"count above 8",
                   With(ConvertedFile(), 28, "\x09"),
                   {28, "block header: count", "1 to 8", "9"}},

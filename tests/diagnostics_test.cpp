@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/platform_file.h"
 #include "frame/plu_converter.h"
 #include "frame/result_code.h"
 #include "support/case_name.h"
@@ -335,7 +336,13 @@ TEST(Diagnostics, FileFailuresNameTheFileTheOperationAndTheReason) {
     EXPECT_EQ(observer.diagnostics[0].kind, K::kFileFailed);
     EXPECT_EQ(observer.diagnostics[0].file, DiagnosticFile::kInput);
     EXPECT_STREQ(observer.diagnostics[0].operation, "open");
+#ifdef _WIN32
+    // The system's own words for ERROR_FILE_NOT_FOUND, which differ between
+    // Windows versions and Wine.
+    EXPECT_EQ(observer.diagnostics[0].message, platform::ErrorText(2));
+#else
     EXPECT_EQ(observer.diagnostics[0].message, "No such file or directory");
+#endif
 
     const std::string source = dir / "source.txt";
     const std::string nowhere = dir / "no/such/dir/out.plu";

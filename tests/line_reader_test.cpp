@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/file_bytes.h"
+#include "support/posix_only.h"
 #include "support/temp_dir.h"
 
 namespace pluconv {
@@ -67,10 +68,11 @@ TEST(LineReader, KeepsCrLfSplitAcrossReads) {
 }
 
 TEST(LineReader, ReportsAReadError) {
+    PLUCONV_POSIX_ONLY("a directory that opens for reading");
     test::TempDir dir;
     InputFile file;
     // A directory opens on this platform but cannot be read.
-    ASSERT_TRUE(file.Open(dir.path().c_str()));
+    ASSERT_TRUE(file.Open(dir.path().string().c_str()));
     LineReader reader(file);
     SourceLine line;
     EXPECT_FALSE(reader.Next(line));

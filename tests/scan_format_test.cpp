@@ -89,15 +89,22 @@ TEST(FloatScan, RoundsHalfwayCasesWithManyDigits) {
     const std::string halfway = "1.000000059604644775390625";
     for (const std::string& text :
          {halfway, halfway + "0000000000", halfway + std::string(300, '0') + "1",
-          std::string(250, '0') + "3.4028234663852886e38", "0." + std::string(300, '0') + "1e301",
-          // An exponent far outside the float range that the digits bring back.
-          "0." + std::string(200000, '0') + "25e200001"}) {
+          std::string(250, '0') + "3.4028234663852886e38",
+          "0." + std::string(300, '0') + "1e301"}) {
         ScanCursor in = ScanCursor::Plain(text);
         float value = 0;
         const ScanSlot slot = &value;
         ASSERT_EQ(MatchFormat("%f", in, {&slot, 1}), 1);
         EXPECT_EQ(value, std::strtof(text.c_str(), nullptr)) << text.substr(0, 40);
     }
+    // An exponent far outside the float range that the digits bring back;
+    // MinGW's strtof reads 0 for it.
+    const std::string far = "0." + std::string(200000, '0') + "25e200001";
+    ScanCursor in = ScanCursor::Plain(far);
+    float value = 0;
+    const ScanSlot slot = &value;
+    ASSERT_EQ(MatchFormat("%f", in, {&slot, 1}), 1);
+    EXPECT_EQ(value, 2.5f);
 }
 
 struct IntegerCase {

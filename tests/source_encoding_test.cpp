@@ -69,16 +69,29 @@ TEST(SourceEncoding, TheCutCountsWindows1251Bytes) {
     EXPECT_EQ(observer.Events(), std::vector<Event>{});
 }
 
-TEST(SourceEncoding, TheReadBackWritesUtf8Texts) {
-    const std::string scaleText = test::ToScaleText(0, kPrefix + "\xDF\xE1\xEB\xEE\xEA\xE8\r\n");
+std::string Utf8ReadBack(const std::string& scaleText) {
     ConversionOptions options;
     options.encoding = SourceEncoding::kUtf8;
     const test::Conversion done = test::Run(scaleText, [&](CPluConverter& c) {
         c.SetOptions(options);
         return c.ConvertScaleTextToSource();
     });
-    ASSERT_TRUE(done.output);
-    EXPECT_TRUE(done.output->ends_with(",Яблоки\r\n")) << *done.output;
+    EXPECT_EQ(done.result, 0);
+    return done.output.value_or("");
+}
+
+TEST(SourceEncoding, TheReadBackWritesUtf8Texts) {
+    const std::string scaleText = test::ToScaleText(0, kPrefix + "\xDF\xE1\xEB\xEE\xEA\xE8\r\n");
+    const std::string source = Utf8ReadBack(scaleText);
+    EXPECT_TRUE(source.ends_with(",Яблоки\r\n")) << source;
+}
+
+TEST(SourceEncoding, TheReadBackWritesTheItemCodesColumnsInUtf8Too) {
+    // Whatever bytes stand there are copied, as UTF-8 like the text.
+    std::string scaleText = test::ToScaleText(0, kPrefix + "Apples\r\n");
+    scaleText[25] = '\xC0';
+    const std::string source = Utf8ReadBack(scaleText);
+    EXPECT_NE(source.find(",000А000000042,"), std::string::npos) << source;
 }
 
 }  // namespace

@@ -16,8 +16,10 @@ struct BlockHeader {
     std::uint16_t recordType = kRecordTypePlu;
     Operation operation = Operation::kPluData;
 
+    // In 16 bits, as the field holds it; unsigned, since a header read from
+    // a file may give any count and record size.
     std::uint16_t Length() const {
-        return static_cast<std::uint16_t>(recordSize * count + kBlockHeaderSize -
+        return static_cast<std::uint16_t>(std::uint32_t{recordSize} * count + kBlockHeaderSize -
                                           header_field::kLengthCountsFrom);
     }
 };

@@ -55,11 +55,18 @@ int Bit(std::uint32_t flags, std::uint16_t bit) {
 void AppendSourceLine(std::string_view line, std::string& out, SourceEncoding encoding) {
     using namespace type0;
     const auto number = [line](LineField f) { return ColumnNumber(FieldIn(line, f)); };
+    // Bytes copied as they stand, in the encoding of the source written.
+    const auto appendCopied = [&out, encoding](std::string_view bytes, std::size_t width) {
+        if (encoding == SourceEncoding::kUtf8)
+            AppendRightAligned(out, Cp1251ToUtf8(bytes), width);
+        else
+            AppendRightAligned(out, bytes, width);
+    };
     const std::uint32_t flags = LeadingHex(FieldIn(line, kFlags));
 
     AppendInteger(out, number(kPluno), 6);
     out += ',';
-    AppendRightAligned(out, FieldIn(line, kItemCode), 13);
+    appendCopied(FieldIn(line, kItemCode), 13);
     out += ',';
     AppendInteger(out, number(kField3), 2);
     out += ',';
@@ -84,11 +91,7 @@ void AppendSourceLine(std::string_view line, std::string& out, SourceEncoding en
     out += ',';
     AppendInteger(out, Bit(flags, kFlagField13));
     out += ',';
-    const std::string_view text = TrimWhiteSpace(FieldIn(line, kText));
-    if (encoding == SourceEncoding::kUtf8)
-        out += Cp1251ToUtf8(text);
-    else
-        out += text;
+    appendCopied(TrimWhiteSpace(FieldIn(line, kText)), 0);
 }
 
 }  // namespace pluconv

@@ -12,7 +12,8 @@ namespace pluconv {
 // prints it: the fields in source order, the item code as its characters
 // stand, field10 unscaled, the three flag bits as 0 or 1, the text trimmed.
 // Decimal fields are read as atoi reads them, saturated to 32 bits. The
-// text is written as UTF-8 when the source is to be UTF-8.
+// bytes copied, the text and the item code's columns, are written as UTF-8
+// when the source is to be UTF-8.
 void AppendSourceLine(std::string_view line207, std::string& out,
                       SourceEncoding encoding = SourceEncoding::kBytes);
 
