@@ -242,11 +242,21 @@ void BinaryDiff::TakeCommandB(const CommandValues& command) {
 std::optional<std::size_t> BinaryDiff::MatchInA(std::int32_t pluno, std::size_t occurrence) const {
     if (stretchB_ >= stretchesA_.size()) return std::nullopt;
     const Stretch& stretch = stretchesA_[stretchB_];
-    const auto same =
-        std::ranges::equal_range(stretch.byNumber, pluno, {},
-                                 [&stretch](std::size_t i) { return stretch.records[i].pluno; });
-    if (occurrence > same.size()) return std::nullopt;
-    return same[occurrence - 1];
+    // Plain iterators, not ranges: clang 14's fuzz build cannot use the
+    // standard library's ranges.
+    struct ByNumber {
+        const Stretch& stretch;
+        bool operator()(std::size_t i, std::int32_t n) const {
+            return stretch.records[i].pluno < n;
+        }
+        bool operator()(std::int32_t n, std::size_t i) const {
+            return n < stretch.records[i].pluno;
+        }
+    };
+    const auto [first, last] = std::equal_range(stretch.byNumber.begin(), stretch.byNumber.end(),
+                                                pluno, ByNumber{stretch});
+    if (occurrence > static_cast<std::size_t>(last - first)) return std::nullopt;
+    return first[static_cast<std::ptrdiff_t>(occurrence - 1)];
 }
 
 void BinaryDiff::BeginStretchB(std::size_t n) {

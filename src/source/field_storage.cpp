@@ -11,10 +11,10 @@ bool ArticleFits(const PluFields& f, const std::array<std::int64_t, 13>& largest
         return static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(largest[field]);
     };
     const bool itemCodeFits = f.itemCode < 0x7FFFFFFFFFFFFFFF && fits(1, f.itemCode);
-    return fits(0, f.pluno) & itemCodeFits & fits(2, f.field3) &
-           fits(3, RoundScaled(f.price, 100)) & fits(4, f.field5) & fits(5, f.field6) &
-           fits(6, f.field7) & fits(7, f.field8) & fits(8, f.field9) &
-           fits(9, RoundScaled(f.field10, 1)) & fits(10, f.field11) & fits(11, f.field12) &
+    return fits(0, f.pluno) && itemCodeFits && fits(2, f.field3) &&
+           fits(3, RoundScaled(f.price, 100)) && fits(4, f.field5) && fits(5, f.field6) &&
+           fits(6, f.field7) && fits(7, f.field8) && fits(8, f.field9) &&
+           fits(9, RoundScaled(f.field10, 1)) && fits(10, f.field11) && fits(11, f.field12) &&
            fits(12, f.field13);
 }
 
