@@ -10,8 +10,8 @@ int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operat
     return kFileFailed;
 }
 
-bool OpenOutput(OutputFile& output, const char* path, OutputSink sink) {
-    switch (sink) {
+bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options) {
+    switch (options.output) {
         case OutputSink::kStandardOutput:
             output.OpenStandardOutput();
             return true;
@@ -21,7 +21,7 @@ bool OpenOutput(OutputFile& output, const char* path, OutputSink sink) {
         case OutputSink::kPath:
             break;
     }
-    return output.Open(path);
+    return output.Open(path, options.temporaryFiles);
 }
 
 }  // namespace pluconv

@@ -21,7 +21,7 @@ struct LineConversion {
 // Reports a failed file operation and gives the result for it.
 int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operation, int error);
 
-bool OpenOutput(OutputFile& output, const char* path, OutputSink sink);
+bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options);
 
 // Runs `body(conversion)` over the lines of one file into another. The
 // input opens first, so a source that is missing leaves the output alone;
@@ -37,7 +37,7 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         else if (!input.Open(inputPath))
             return FileFailed(diagnostics, DiagnosticFile::kInput, "open", input.Error());
         OutputFile output;
-        if (!OpenOutput(output, outputPath, options.output))
+        if (!OpenOutput(output, outputPath, options))
             return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
                               output.Error());
         LineReader reader(input);
