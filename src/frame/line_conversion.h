@@ -23,6 +23,9 @@ int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operat
 
 bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options);
 
+// Reports why reading the input failed and gives the result for it.
+int ReadFailed(Diagnostics& diagnostics, const LineReader& reader, const InputFile& input);
+
 // Runs `body(conversion)` over the lines of one file into another. The
 // input opens first, so a source that is missing leaves the output alone;
 // the output reaches its path only when reading and every write succeeded.
@@ -44,8 +47,7 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         ConversionSummary summary;
         LineConversion conversion{reader, output, diagnostics, summary, options.encoding};
         body(conversion);
-        if (reader.Failed())
-            return FileFailed(diagnostics, DiagnosticFile::kInput, "read", input.Error());
+        if (reader.Failed()) return ReadFailed(diagnostics, reader, input);
         if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
         diagnostics.Finish(summary);
         if (diagnostics.Stopped()) return kOutputWithheld;
