@@ -184,10 +184,11 @@ class SignalTest(FileLayerTest):
     def test_an_interrupt_leaves_nothing_and_the_output_as_it_was(self):
         if not pathlib.Path("/proc/self/fd").is_dir():
             self.skipTest("no /proc to see the tool's files")
-        # Nameless where the system allows; a named temporary file otherwise,
-        # which the tool's handler removes.
+        # Nameless where the system allows, so that even SIGKILL leaves nothing;
+        # a named temporary file otherwise, which the tool's handler removes.
+        interrupts = (signal.SIGINT, signal.SIGTERM, signal.SIGHUP)
         for nameless in (True, False):
-            for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            for sig in interrupts + (signal.SIGKILL,) if nameless else interrupts:
                 with self.subTest(nameless=nameless, signal=sig.name):
                     for name in self.listing():
                         os.remove(self.dir / name)

@@ -165,8 +165,10 @@ TEST(OutputFile, ADirectoryMovedAwayWhileItWasWrittenKeepsNothingOfIt) {
     ASSERT_TRUE(out.Open((dir / "plu/out.bin").c_str()));
     out.Write(std::string(600 * 1024, 'x'));
     fs::rename(dir / "plu", dir / "moved");
+    fs::create_directory(dir / "plu");  // another one under the name
     EXPECT_FALSE(out.Commit());
-    EXPECT_EQ(Listing(dir.path()), "moved ");
+    EXPECT_EQ(Listing(dir.path()), "moved plu ");
+    EXPECT_EQ(Listing(dir / "plu"), "");
     EXPECT_EQ(Listing(dir / "moved"), "out.bin ");
     EXPECT_EQ(test::ReadFileBytes(dir / "moved/out.bin"), kPrevious);
 }
