@@ -4,6 +4,7 @@
 #include "diagnostic_printer.h"
 #include "exit_status.h"
 #include "frame/result_code.h"
+#include "interrupt_cleanup.h"
 
 namespace pluconv::cli {
 
@@ -22,6 +23,7 @@ SourceEncoding EncodingNamed(const std::string& name) {
 
 std::string DisplayName(const std::string& path, bool isInput) {
     if (path == "-") return isInput ? "<stdin>" : "<stdout>";
+    if (path.empty()) return "''";
     return path;
 }
 
@@ -68,6 +70,8 @@ CLI::App* AddConversionCommand(CLI::App& app, const ConversionCommand& spec,
         options.input = files->input == "-" ? InputSource::kStandardInput : InputSource::kPath;
         options.output = files->output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
         options.encoding = EncodingNamed(flags->encoding);
+        InterruptCleanup cleanup;
+        options.temporaryFiles = &cleanup;
         CPluConverter converter;
         converter.SetInputPath(files->input.c_str());
         converter.SetOutputPath(files->output.c_str());

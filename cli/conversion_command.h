@@ -37,7 +37,8 @@ struct ConversionFlags {
 void AddEncodingOption(CLI::App& command, std::string& encoding);
 SourceEncoding EncodingNamed(const std::string& name);
 
-// The name a message uses for a path: "-" is a standard stream.
+// The name a message uses for a path: "-" is a standard stream, and an
+// empty path shows as ''.
 std::string DisplayName(const std::string& path, bool isInput);
 
 // A sub-command that reads one file and writes another: `convert` runs on a

@@ -11,7 +11,9 @@
  * Paths are NUL-terminated byte strings, passed to the operating system as
  * they stand (on Windows: the ANSI code page). The binary file is written to
  * a temporary file beside it and moved into place only when complete, so a
- * failed call leaves an existing binary file as it was.
+ * failed call leaves an existing binary file as it was, and nothing of its
+ * own behind. The call reads its source in bounded memory: a source line may
+ * be at most PLUCONV_MAX_LINE_LENGTH bytes long, and a longer one fails it.
  *
  * On 32-bit Windows the function is standard-call and is exported under the
  * decorated name "_ZARQ_Txt2PLU@8"; elsewhere it is a plain C function named
@@ -37,11 +39,16 @@
  */
 /* The conversion ran to its end; lines that are no PLU line are skipped. */
 #define PLUCONV_RESULT_COMPLETED 0
-/* A file failed: the source could not be opened or read, or the output
- * could not be created or written in full. */
+/* A file failed: the source could not be opened or read (a line longer than
+ * PLUCONV_MAX_LINE_LENGTH counts as unreadable), or the output could not be
+ * created or written in full. */
 #define PLUCONV_RESULT_FILE_FAILED 1
 /* The scale type names no variant of the conversion. */
 #define PLUCONV_RESULT_UNSUPPORTED_SCALE_TYPE 2
+
+/* The longest source line read, in bytes, its line end (LF or CR LF) not
+ * counted: 1 MiB. */
+#define PLUCONV_MAX_LINE_LENGTH 1048576
 
 #if defined(_WIN32) && !defined(_WIN64)
 #define PLUCONV_CALL __stdcall

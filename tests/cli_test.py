@@ -408,6 +408,7 @@ class FileFailureTest(ToolTest):
             ("in", "no-directory/out", "no-directory/out", "No such file or directory"),
             ("directory", "out", "directory", "Is a directory"),
             ("in", "directory", "directory", "Is a directory"),
+            ("in", "", "''", "No such file or directory"),
         ]
         for name, args, is_source, _ in CONVERSIONS:
             self.write("in", input_of(is_source))

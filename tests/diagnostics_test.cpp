@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/line_reader.h"
 #include "frame/platform_file.h"
 #include "frame/plu_converter.h"
 #include "frame/result_code.h"
@@ -74,6 +75,7 @@ TEST_P(Diagnosed, ReportsEachEventAndKeepsTheOutput) {
 }
 
 const std::string kLong30 = "123456789012345678901234567890";
+const std::string kTooLong = std::string(LineReader::kMaxLineLength + 1, '9') + "\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, Diagnosed,
@@ -94,6 +96,15 @@ INSTANTIATE_TEST_SUITE_P(
              kApples + "S\r\n" + kPears,
              {{2, 1, K::kInputEndedEarly}}},
         Case{"binary stop line last", Target::kBinary, kApples + "S\r\n", {}},
+        // Past the end a line too long is only counted, as any other.
+        Case{"binary line too long after the end",
+             Target::kBinary,
+             kApples + "\r\n" + kTooLong,
+             {{2, 1, K::kInputEndedEarly}}},
+        Case{"read back line too long after the end",
+             Target::kReadBack,
+             kPearsScaleText + "\r\n" + kTooLong,
+             {{3, 1, K::kReadBackStopped}}},
         // Fields that stop the scan, at the byte that stops it.
         Case{"binary byte order mark",
              Target::kBinary,
@@ -354,6 +365,36 @@ TEST(Diagnostics, FileFailuresNameTheFileTheOperationAndTheReason) {
     ASSERT_EQ(observer.diagnostics.size(), 1u);
     EXPECT_EQ(observer.diagnostics[0].file, DiagnosticFile::kOutput);
     EXPECT_STREQ(observer.diagnostics[0].operation, "create");
+}
+
+TEST(Diagnostics, ALineTooLongFailsTheConversionAtItsLineAndKeepsTheOldOutput) {
+    test::TempDir dir;
+    const std::string source = dir / "source.txt";
+    const std::string output = dir / "out.plu";
+    test::WriteFileBytes(output, "yesterday");
+    for (const Target target :
+         {Target::kBinary, Target::kType0, Target::kType1, Target::kReadBack}) {
+        const std::string first = target == Target::kReadBack ? kPearsScaleText : kApples;
+        const std::uint64_t line = target == Target::kReadBack ? 3 : 2;
+        test::WriteFileBytes(source, first + kTooLong + first);
+        for (const bool observed : {true, false}) {
+            RecordingObserver observer;
+            ConversionOptions options;
+            if (observed) options.observer = &observer;
+            CPluConverter converter;
+            converter.SetOptions(options);
+            converter.SetInputPath(source.c_str());
+            converter.SetOutputPath(output.c_str());
+            EXPECT_EQ(ConversionFor(target)(converter), kFileFailed);
+            EXPECT_EQ(test::ReadFileBytes(output), "yesterday");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+            if (observed) {
+                const std::vector<Event> expected = {
+                    {line, LineReader::kMaxLineLength + 1, K::kLineTooLong}};
+                EXPECT_EQ(observer.Events(), expected);
+            }
+        }
+    }
 }
 
 // An observer that wants no output once anything was reported, as --strict.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <latch>
 #include <string>
 #include <thread>
 
@@ -31,13 +32,20 @@ TEST(ModuleState, EachThreadHasItsOwn) {
     std::string main, other;
     const ModuleState mainState{&Capture, &main};
     const ModuleStateGuard guard(mainState);
+    // Both guards live while each thread shows its message: a state shared
+    // by the threads would send both to the one guarded last.
+    std::latch guarded(1), shown(1);
     std::thread worker([&] {
         const ModuleState otherState{&Capture, &other};
         const ModuleStateGuard workerGuard(otherState);
+        guarded.count_down();
+        shown.wait();
         ShowMessage("worker");
     });
-    worker.join();
+    guarded.wait();
     ShowMessage("main");
+    shown.count_down();
+    worker.join();
     EXPECT_EQ(main, "main");
     EXPECT_EQ(other, "worker");
 }

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 
 #include "frame/plu_converter.h"
 #include "support/file_bytes.h"
@@ -116,6 +121,91 @@ TEST_F(ConversionFiles, ADanglingLinkCreatesTheFileItNames) {
     ASSERT_EQ(Convert(source, dir / "link.plu"), 0);
     EXPECT_TRUE(fs::is_symlink(dir / "link.plu"));
     EXPECT_EQ(test::ReadFileBytes(dir / "named.plu").size(), 25u + 15u + 68u);
+}
+
+TEST_F(ConversionFiles, ADanglingLinkIsLeftDanglingByAFailure) {
+    fs::create_symlink("named.plu", dir / "link.plu");
+    EXPECT_EQ(Convert(dir.path().string(), dir / "link.plu"), 1);  // the read fails
+    EXPECT_EQ(Listing(dir.path()), "link.plu source.txt ");
+}
+
+// A device node of the test's own, as /dev/null is.
+bool MakeDevice(const std::string& path) {
+    return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+}
+
+TEST_F(ConversionFiles, ADeviceIsNeverReplaced) {
+    const std::string device = dir / "device";
+    if (!MakeDevice(device)) GTEST_SKIP() << "mknod refused: " << std::strerror(errno);
+    EXPECT_EQ(Convert(source, device), 0);
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_EQ(Convert(dir.path().string(), device), 1);
+    EXPECT_TRUE(fs::is_character_file(device));
+    fs::create_symlink("device", dir / "link");
+    EXPECT_EQ(Convert(source, dir / "link"), 0);
+    EXPECT_TRUE(fs::is_character_file(device));
+    EXPECT_EQ(Listing(dir.path()), "device link source.txt ");
+}
+
+TEST(OutputFile, ANameThatADeviceTookWhileItWasWrittenIsNotReplaced) {
+    test::TempDir dir;
+    const std::string path = dir / "out.bin";
+    test::WriteFileBytes(path, kPrevious);
+    OutputFile out;
+    ASSERT_TRUE(out.Open(path.c_str()));
+    out.Write("new");
+    fs::remove(path);
+    if (!MakeDevice(path)) GTEST_SKIP() << "mknod refused: " << std::strerror(errno);
+    EXPECT_FALSE(out.Commit());
+    EXPECT_TRUE(fs::is_character_file(path));
+    EXPECT_EQ(Listing(dir.path()), "out.bin ");
+}
+
+TEST(OutputFile, ADirectoryMovedAwayWhileItWasWrittenKeepsNothingOfIt) {
+    test::TempDir dir;
+    fs::create_directory(dir / "plu");
+    test::WriteFileBytes(dir / "plu/out.bin", kPrevious);
+    OutputFile out;
+    ASSERT_TRUE(out.Open((dir / "plu/out.bin").c_str()));
+    out.Write(std::string(600 * 1024, 'x'));
+    fs::rename(dir / "plu", dir / "moved");
+    fs::create_directory(dir / "plu");  // another one under the name
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(Listing(dir.path()), "moved plu ");
+    EXPECT_EQ(Listing(dir / "plu"), "");
+    EXPECT_EQ(Listing(dir / "moved"), "out.bin ");
+    EXPECT_EQ(test::ReadFileBytes(dir / "moved/out.bin"), kPrevious);
+}
+
+TEST(OutputFile, AnEmptyPathIsNoFile) {
+    OutputFile out;
+    EXPECT_FALSE(out.Open(""));
+    EXPECT_EQ(out.Error(), ENOENT);
+}
+
+TEST(OutputFile, AFailedWriteOfAWholeBufferOrMoreFailsTheCommit) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // Written past the buffer, straight to the device, and nothing after it.
+    OutputFile out;
+    ASSERT_TRUE(out.Open("/dev/full"));
+    out.Write(std::string(256 * 1024, 'x'));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(out.Error(), ENOSPC);
+}
+
+TEST_F(ConversionFiles, AReaderThatQuitsEarlyFailsTheConversionWithoutASignal) {
+    std::string big;
+    for (int n = 1; n < 20000; ++n) big += std::to_string(n) + kSource.substr(2);
+    test::WriteFileBytes(source, big);
+    const std::string fifo = dir / "out.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The host is this test: a SIGPIPE would end it.
+    std::thread reader([&fifo] {
+        std::ifstream in(fifo, std::ios::binary);
+        in.get();
+    });
+    EXPECT_EQ(Convert(source, fifo), 1);
+    reader.join();
 }
 
 TEST_F(ConversionFiles, AnExistingOutputKeepsItsPermissions) {

@@ -89,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "    12,0000000000000,2100,123456.78,87,789,9,456,123,65432.000,1,0,1,Apples"},
         ColumnCase{"flags bit 1 is field 12", 94, "0002",
                    "    12,0000000000000, 0,   9.99, 0,  0,0,  0,  0,2500.000,0,1,0,Apples"},
+        ColumnCase{"upper-case hex flags", 94, "002B",
+                   "    12,0000000000000, 0,   9.99, 0,  0,0,  0,  0,2500.000,1,1,1,Apples"},
         ColumnCase{"field10 beyond 32 bits saturates", 79, "99999999999",
                    "    12,0000000000000, 0,   9.99, 0,  0,0,  0,  0,2147483648.000,1,0,1,Apples"},
         ColumnCase{"negative field10 beyond 32 bits saturates", 79, "-9999999999",

@@ -89,6 +89,8 @@ TEST(FloatScan, RoundsHalfwayCasesWithManyDigits) {
     const std::string halfway = "1.000000059604644775390625";
     for (const std::string& text :
          {halfway, halfway + "0000000000", halfway + std::string(300, '0') + "1",
+          // The tip stays however many zeros follow it.
+          halfway + std::string(300, '0') + "1" + std::string(300, '0'),
           std::string(250, '0') + "3.4028234663852886e38",
           "0." + std::string(300, '0') + "1e301"}) {
         ScanCursor in = ScanCursor::Plain(text);
@@ -105,6 +107,29 @@ TEST(FloatScan, RoundsHalfwayCasesWithManyDigits) {
     const ScanSlot slot = &value;
     ASSERT_EQ(MatchFormat("%f", in, {&slot, 1}), 1);
     EXPECT_EQ(value, 2.5f);
+}
+
+// Digits far from the point, which an exponent as far the other way brings
+// back: the kept digits' exponent and the written one go far beyond the
+// float range before they meet, as far as the longest line allows.
+TEST(FloatScan, KeepsExponentsFarBeyondTheFloatRange) {
+    const std::size_t longest = 1024 * 1024;
+    const std::string cases[] = {
+        // 200 significant digits: the smallest subnormal and near the largest float.
+        "71" + std::string(198, '0') + "e-245",
+        "1" + std::string(199, '0') + "e-161",
+        "0." + std::string(longest, '0') + "25e" + std::to_string(longest + 1),
+        "25" + std::string(longest, '0') + "e-" + std::to_string(longest + 1),
+    };
+    for (const std::string& text : cases) {
+        ScanCursor in = ScanCursor::Plain(text);
+        float value = 0;
+        const ScanSlot slot = &value;
+        ASSERT_EQ(MatchFormat("%f", in, {&slot, 1}), 1);
+        EXPECT_EQ(value, std::strtof(text.c_str(), nullptr)) << text.substr(0, 40);
+        EXPECT_NE(value, 0.0f) << text.substr(0, 40);
+        EXPECT_TRUE(std::isfinite(value)) << text.substr(0, 40);
+    }
 }
 
 struct IntegerCase {
@@ -133,9 +158,11 @@ INSTANTIATE_TEST_SUITE_P(
                       IntegerCase{"+17", 17, 17}, IntegerCase{"0042", 42, 42},
                       IntegerCase{"2147483647", INT32_MAX, INT32_MAX},
                       IntegerCase{"2147483648", INT32_MAX, 2147483648LL},
+                      IntegerCase{"-2147483647", -2147483647, -2147483647},
                       IntegerCase{"-2147483648", INT32_MIN, INT32_MIN},
                       IntegerCase{"-2147483649", INT32_MIN, -2147483649LL},
                       IntegerCase{"9223372036854775808", INT32_MAX, INT64_MAX},
+                      IntegerCase{"-9223372036854775807", INT32_MIN, -INT64_MAX},
                       IntegerCase{"-9223372036854775808", INT32_MIN, INT64_MIN},
                       IntegerCase{"99999999999999999999999999", INT32_MAX, INT64_MAX}));
 

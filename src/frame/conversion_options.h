@@ -3,6 +3,7 @@
 namespace pluconv {
 
 class DiagnosticObserver;
+class TemporaryFileWatcher;
 
 enum class InputSource { kPath, kStandardInput };
 enum class OutputSink { kPath, kStandardOutput, kNothing };
@@ -12,12 +13,14 @@ enum class OutputSink { kPath, kStandardOutput, kNothing };
 enum class SourceEncoding { kBytes, kUtf8 };
 
 // What a conversion runs with beyond its two paths. The defaults are the
-// exported entry's: both paths, no observer, bytes as they stand.
+// exported entry's: both paths, no observer, bytes as they stand, no watcher.
 struct ConversionOptions {
     DiagnosticObserver* observer = nullptr;  // borrowed, like the paths
     InputSource input = InputSource::kPath;
     OutputSink output = OutputSink::kPath;
     SourceEncoding encoding = SourceEncoding::kBytes;
+    // Told where the output's temporary file is; borrowed.
+    TemporaryFileWatcher* temporaryFiles = nullptr;
 };
 
 }  // namespace pluconv

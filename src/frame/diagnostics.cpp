@@ -38,6 +38,8 @@ KindInfo InfoOf(DiagnosticKind kind) {
             return {"encoding", Severity::kWarning};
         case DiagnosticKind::kFileFailed:
             return {"file-failed", Severity::kError};
+        case DiagnosticKind::kLineTooLong:
+            return {"line-too-long", Severity::kError};
     }
     return {"unknown", Severity::kError};
 }

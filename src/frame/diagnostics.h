@@ -21,6 +21,7 @@ enum class DiagnosticKind {
     kRepeatedPlu,       // a PLU number that an earlier article of the file has
     kEncoding,          // invalid UTF-8, or a character Windows-1251 cannot hold
     kFileFailed,        // a file could not be opened, read or written
+    kLineTooLong,       // a line longer than the reader takes: the conversion fails
 };
 
 enum class Severity { kNote, kWarning, kError };

@@ -21,7 +21,10 @@ struct LineConversion {
 // Reports a failed file operation and gives the result for it.
 int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operation, int error);
 
-bool OpenOutput(OutputFile& output, const char* path, OutputSink sink);
+bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options);
+
+// Reports why reading the input failed and gives the result for it.
+int ReadFailed(Diagnostics& diagnostics, const LineReader& reader, const InputFile& input);
 
 // Runs `body(conversion)` over the lines of one file into another. The
 // input opens first, so a source that is missing leaves the output alone;
@@ -37,15 +40,14 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         else if (!input.Open(inputPath))
             return FileFailed(diagnostics, DiagnosticFile::kInput, "open", input.Error());
         OutputFile output;
-        if (!OpenOutput(output, outputPath, options.output))
+        if (!OpenOutput(output, outputPath, options))
             return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
                               output.Error());
         LineReader reader(input);
         ConversionSummary summary;
         LineConversion conversion{reader, output, diagnostics, summary, options.encoding};
         body(conversion);
-        if (reader.Failed())
-            return FileFailed(diagnostics, DiagnosticFile::kInput, "read", input.Error());
+        if (reader.Failed()) return ReadFailed(diagnostics, reader, input);
         if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
         diagnostics.Finish(summary);
         if (diagnostics.Stopped()) return kOutputWithheld;

@@ -1,11 +1,15 @@
 #include "frame/line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pluconv {
 namespace {
 
 constexpr std::size_t kInitialBufferSize = 256 * 1024;
+// The longest line with its CR LF: a buffer that full without an LF holds a
+// line too long.
+constexpr std::size_t kMaxBufferSize = LineReader::kMaxLineLength + 2;
 
 }  // namespace
 
@@ -20,16 +24,18 @@ bool LineReader::Next(SourceLine& line) {
             const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
             std::size_t length = at - begin_;
             if (length > 0 && data[at - 1] == '\r') --length;
+            ++lineNumber_;
+            if (length > kMaxLineLength) return Fail(Failure::kLineTooLong);
             line = {std::string_view(data + begin_, length), true};
             begin_ = at + 1;
-            ++lineNumber_;
             return true;
         }
         if (atEnd_) {
             if (begin_ == end_) return false;
+            ++lineNumber_;
+            if (end_ - begin_ > kMaxLineLength) return Fail(Failure::kLineTooLong);
             line = {std::string_view(data + begin_, end_ - begin_), false};
             begin_ = end_;
-            ++lineNumber_;
             return true;
         }
         const std::size_t scanned = end_ - begin_;
@@ -46,22 +52,39 @@ bool LineReader::Refill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-    const std::ptrdiff_t n = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
-    if (n < 0) {
-        failed_ = true;
-        return false;
+    if (end_ == buffer_.size()) {
+        if (buffer_.size() == kMaxBufferSize) {
+            ++lineNumber_;
+            return Fail(Failure::kLineTooLong);
+        }
+        buffer_.resize(std::min(buffer_.size() * 2, kMaxBufferSize));
     }
+    const std::ptrdiff_t n = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (n < 0) return Fail(Failure::kRead);
     if (n == 0) atEnd_ = true;
     end_ += static_cast<std::size_t>(n);
     return true;
 }
 
+bool LineReader::Fail(Failure failure) {
+    atEnd_ = true;
+    begin_ = end_;
+    failure_ = failure;
+    failedLooking_ = lookingAhead_;
+    return false;
+}
+
 LinesAhead CountLinesAhead(LineReader& reader, std::size_t byteLimit) {
+    reader.OnlyLookFromHere();
     LinesAhead ahead;
     std::size_t bytes = 0;
     for (SourceLine line; bytes < byteLimit;) {
-        if (!reader.Next(line)) return ahead;
+        if (!reader.Next(line)) {
+            // A line too long is one more, and the count cannot go past it.
+            if (reader.HowItFailed() == LineReader::Failure::kLineTooLong) ++ahead.nonEmpty;
+            ahead.all = reader.HowItFailed() == LineReader::Failure::kNone;
+            return ahead;
+        }
         bytes += line.text.size() + 1;
         if (!line.text.empty()) ++ahead.nonEmpty;
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/input_file.h"
+#include "pluconv.h"
 
 namespace pluconv {
 
@@ -14,32 +15,46 @@ struct SourceLine {
     bool terminated;        // the line was ended by an LF
 };
 
-// Reads an input line by line through one large buffer. A line is returned
-// whole however long it is; its text stays valid until the next call.
+// Reads an input line by line through one buffer, in bounded memory: a line
+// of up to kMaxLineLength bytes is returned whole, a longer one ends the
+// reading as a failure. A line's text stays valid until the next call.
 class LineReader {
 public:
+    static constexpr std::size_t kMaxLineLength = PLUCONV_MAX_LINE_LENGTH;
+
+    enum class Failure { kNone, kRead, kLineTooLong };
+
     explicit LineReader(InputFile& file);
 
     // False once the input is used up, or when reading it failed.
     bool Next(SourceLine& line);
-    bool Failed() const { return failed_; }
-    // Lines returned so far: the number of the last one.
+    // Reading failed before the reader only looked.
+    bool Failed() const { return failure_ != Failure::kNone && !failedLooking_; }
+    Failure HowItFailed() const { return failure_; }
+    // Lines returned so far: the number of the last one, or of the line too long.
     std::uint64_t LineNumber() const { return lineNumber_; }
+
+    // The lines from here on are only looked at, past the end of what the
+    // conversion reads: a failure to read them ends them and fails nothing.
+    void OnlyLookFromHere() { lookingAhead_ = true; }
 
 private:
     bool Refill();
+    bool Fail(Failure failure);
 
     InputFile& file_;
     std::vector<char> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
-    bool failed_ = false;
+    bool lookingAhead_ = false;
+    bool failedLooking_ = false;
+    Failure failure_ = Failure::kNone;
     std::uint64_t lineNumber_ = 0;
 };
 
 // The non-empty lines left in the input, counted up to `byteLimit` bytes so
-// that a pipe never holds the count up.
+// that a pipe never holds the count up. The reader only looks from then on.
 struct LinesAhead {
     std::uint64_t nonEmpty = 0;
     bool all = true;  // false when the limit cut the count short

@@ -9,13 +9,10 @@ constexpr std::size_t kBufferSize = 256 * 1024;
 
 }  // namespace
 
-OutputFile::~OutputFile() {
-    if (open_ && !discarding_) platform::AbandonOutput(target_);
-}
+OutputFile::~OutputFile() = default;
 
-bool OutputFile::Open(const char* path) {
-    if (path == nullptr) return false;
-    if (!platform::BeginOutput(path, target_)) {
+bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher) {
+    if (!target_.Begin(path, watcher)) {
         Fail("create");
         return false;
     }
@@ -25,7 +22,7 @@ bool OutputFile::Open(const char* path) {
 }
 
 void OutputFile::OpenStandardOutput() {
-    platform::BeginStandardOutput(target_);
+    target_.BeginStandardOutput();
     buffer_ = std::make_unique<char[]>(kBufferSize);
     open_ = true;
 }
@@ -50,7 +47,7 @@ void OutputFile::Write(const char* data, std::size_t size) {
     if (discarding_) return;  // nothing to keep, and nothing in place to stay valid
     if (used_ + size > kBufferSize) Flush();
     if (size >= kBufferSize) {
-        if (!failed_ && !platform::WriteAll(target_.file, data, size)) Fail("write");
+        if (!failed_ && !platform::WriteAll(target_.File(), data, size)) Fail("write");
     } else {
         std::memcpy(buffer_.get() + used_, data, size);
         used_ += size;
@@ -74,12 +71,12 @@ void OutputFile::Seek(std::int64_t offset) {
     position_ = offset;
     if (discarding_) return;
     Flush();
-    if (!failed_ && !platform::SeekTo(target_.file, offset)) Fail("write");
+    if (!failed_ && !platform::SeekTo(target_.File(), offset)) Fail("write");
 }
 
 void OutputFile::Flush() {
     if (used_ > 0 && !discarding_ && !failed_ &&
-        !platform::WriteAll(target_.file, buffer_.get(), used_))
+        !platform::WriteAll(target_.File(), buffer_.get(), used_))
         Fail("write");
     used_ = 0;
 }
@@ -90,10 +87,10 @@ bool OutputFile::Commit() {
     if (discarding_) return true;
     Flush();
     if (failed_) {
-        platform::AbandonOutput(target_);
+        target_.Abandon();
         return false;
     }
-    if (platform::CommitOutput(target_)) return true;
+    if (target_.Commit()) return true;
     Fail("replace");
     return false;
 }

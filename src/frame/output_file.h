@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "frame/platform_file.h"
+#include "frame/output_target.h"
 
 namespace pluconv {
 
@@ -20,7 +20,8 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    bool Open(const char* path);
+    // `watcher`, when given, is told where the temporary file is.
+    bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr);
     // Standard output is written as it comes; what is dropped is only what
     // the buffer still holds.
     void OpenStandardOutput();
@@ -48,7 +49,7 @@ private:
     void Flush();
     void Fail(const char* operation);
 
-    platform::OutputTarget target_;
+    OutputTarget target_;
     std::unique_ptr<char[]> buffer_;
     std::size_t used_ = 0;
     std::int64_t position_ = 0;  // logical write position, buffer included

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
-namespace pluconv::platform {
+namespace pluconv {
 namespace {
 
 std::uint64_t ClockReading() {
@@ -12,15 +12,15 @@ std::uint64_t ClockReading() {
 
 }  // namespace
 
-TemporaryNames::TemporaryNames(const std::string& finalPath, long processId)
-    : finalPath_(finalPath), processId_(processId), seed_(ClockReading()) {}
+TemporaryNames::TemporaryNames() : processId_(platform::ProcessId()), seed_(ClockReading()) {}
 
-std::string TemporaryNames::Name(unsigned attempt) const {
-    char suffix[64];
-    std::snprintf(suffix, sizeof suffix, ".tmp%ld.%llx", processId_,
-                  static_cast<unsigned long long>((seed_ + attempt * 0x9E3779B97F4A7C15ULL) &
-                                                  0xFFFFFFFFFFULL));
-    return finalPath_ + suffix;
+platform::NativePath TemporaryNames::Name(unsigned attempt) const {
+    char name[64];
+    const int size =
+        std::snprintf(name, sizeof name, ".tmp%ld.%010llx", processId_,
+                      static_cast<unsigned long long>((seed_ + attempt * 0x9E3779B97F4A7C15ULL) &
+                                                      0xFFFFFFFFFFULL));
+    return platform::NativePath(name, name + size);
 }
 
-}  // namespace pluconv::platform
+}  // namespace pluconv

@@ -89,6 +89,18 @@ class CtypesHost(unittest.TestCase):
                 self.assertEqual(sorted(os.listdir(self.dir)), [b"in.txt", b"kept.plu"])
                 self.assertEqual(self.read(b"kept.plu"), b"old bytes")
 
+    def test_an_empty_output_path_fails_and_creates_nothing(self):
+        source = self.write(b"in.txt", THREE_LINES)
+        # Relative to the working directory, where an empty path would lead.
+        before = os.getcwd()
+        os.chdir(self.dir)
+        try:
+            result, printed = stderr_of(lambda: convert(source, b""))
+        finally:
+            os.chdir(before)
+        self.assertEqual((result, printed), (1, b""))
+        self.assertEqual(os.listdir(self.dir), [b"in.txt"])
+
 
 if __name__ == "__main__":
     convert = load_converter(sys.argv.pop(1))

@@ -58,6 +58,13 @@ CASES = [
     ("missing output directory", lines(*plus(1, 3)), None, "missing directory", 1),
     ("input is a directory", DIRECTORY, None, "file", 1),
     ("output is a directory", lines(*plus(1, 3)), DIRECTORY, "file", 1),
+    ("empty output path", lines(*plus(1, 3)), None, "empty path", 1),
+    # Full Windows paths near MAX_PATH, which the temporary file must not push past.
+    ("output path of 243 characters", lines(*plus(1, 3)), None, ("long path", 243, "out.plu"), 0),
+    ("output path of 259 characters", lines(*plus(1, 3)), b"old", ("long path", 259, "out.plu"), 0),
+    ("output path of 260 characters", lines(*plus(1, 3)), None, ("long path", 260, "out.plu"), 0),
+    ("output path of 259 characters, a short name", lines(*plus(1, 3)), None,
+     ("long path", 259, "a"), 0),
 ]
 
 # The tool's commands with their exit status, on the example and on a source
@@ -108,17 +115,39 @@ def write(path, data):
             f.write(data)
 
 
-def lay_out(root, index, source, existing, where):
-    """Writes one case's files under root; returns its source and output paths."""
+def long_path_parts(root, index, length, name):
+    """Directories and a name below root that make a Windows path of `length`
+    characters: directories of up to 200, each with its separator."""
+    left = length - len(windows_path(root)) - 1 - len(name)
+    parts = []
+    while left > 2:
+        size = min(left, 201)
+        if left - size in (1, 2):
+            size -= 2
+        parts.append(("%02d " % index if not parts else "").ljust(size - 1, "d"))
+        left -= size
+    if left != 0:
+        raise SystemExit("the work directory is too deep for a path of %d characters" % length)
+    return parts + [name]
+
+
+def lay_out(root, index, source, existing, where, windows_root):
+    """Writes one case's files under root; returns its source and output paths.
+    Long paths are measured below the Windows tree, and the same below Linux's."""
     source_path = os.path.join(root, "%02d source.txt" % index)
     write(source_path, source)
     name = "%02d output.plu" % index
-    output_path = {
-        "file": os.path.join(root, name),
-        "hidden file": os.path.join(root, "." + name),  # Wine shows dot files as hidden
-        "missing directory": os.path.join(root, "no such directory", name),
-        "null device": None,
-    }[where]
+    if isinstance(where, tuple):
+        output_path = os.path.join(root, *long_path_parts(windows_root, index, *where[1:]))
+        os.makedirs(os.path.dirname(output_path))
+    else:
+        output_path = {
+            "file": os.path.join(root, name),
+            "hidden file": os.path.join(root, "." + name),  # Wine shows dot files as hidden
+            "missing directory": os.path.join(root, "no such directory", name),
+            "empty path": "",
+            "null device": None,
+        }[where]
     write(output_path, existing)
     return source_path, output_path
 
@@ -178,14 +207,20 @@ def check_cases(cases, options):
     os.makedirs(windows_root)
     convert = load_converter(options.linux_so)
     linux_results, pairs = [], []
+    # In the trees, where an empty path would lead.
+    working_directory = os.getcwd()
+    os.chdir(linux_root)
     for index, (_, source, existing, where, _) in enumerate(cases):
-        source_path, output_path = lay_out(linux_root, index, source, existing, where)
+        source_path, output_path = lay_out(linux_root, index, source, existing, where, windows_root)
         linux_results.append(convert(os.fsencode(source_path),
-                                     os.fsencode(output_path or os.devnull)))
-        source_path, output_path = lay_out(windows_root, index, source, existing, where)
-        pairs += [windows_path(source_path), windows_path(output_path) if output_path else "NUL"]
+                                     os.fsencode(os.devnull if output_path is None else output_path)))
+        source_path, output_path = lay_out(windows_root, index, source, existing, where,
+                                           windows_root)
+        windows_output = "NUL" if output_path is None else output_path and windows_path(output_path)
+        pairs += [windows_path(source_path), windows_output]
+    os.chdir(working_directory)
 
-    run = wine([options.host, windows_path(options.dll)] + pairs, options)
+    run = wine([options.host, windows_path(options.dll)] + pairs, options, cwd=windows_root)
     if run.returncode != 0:
         return [failed_run("dll_host.exe", run)]
     windows_results = [int(line) for line in run.stdout.split()]
@@ -254,10 +289,49 @@ def check_tool_streams(options):
     return problems
 
 
+# What the system calls the error of a file that another process holds open:
+# Wine's text and Windows' own.
+SHARING_VIOLATION = ("Sharing violation", "being used by another process")
+
+
+def check_held_target(options):
+    """A target held open by another process: the move waits for about a second
+    and then fails with the sharing violation, or succeeds once it is let go."""
+    root = os.path.join(options.work, "held")
+    os.makedirs(root)
+    source, target = os.path.join(root, "source.txt"), os.path.join(root, "out.plu")
+    write(source, TOOL_SOURCE)
+    subprocess.run([options.linux_tool, "to-binary", source, target], check=True)
+    expected = read(target)
+    hosts = {
+        "the DLL": [options.host, windows_path(options.dll), windows_path(source),
+                    windows_path(target)],
+        "the tool": [options.tool, "to-binary", "--force", windows_path(source),
+                     windows_path(target)],
+    }
+    problems = []
+    for name, host in hosts.items():
+        for hold, status in (("-1", 1), ("300", 0)):
+            write(target, b"old")
+            run = wine([options.held_target_host, hold, windows_path(target)] + host, options)
+            said = run.stderr.decode(errors="replace")
+            result = int(run.stdout) if name == "the DLL" and run.returncode == 0 else run.returncode
+            what = "%s on a target held %s" % (name, "throughout" if hold == "-1" else "for 300 ms")
+            if result != status:
+                problems.append("%s: result %d, expected %d\n%s" % (what, result, status, said))
+            elif read(target) != (expected if status == 0 else b"old"):
+                problems.append("%s: the target is not as it should be" % what)
+            elif sorted(os.listdir(root)) != ["out.plu", "source.txt"]:
+                problems.append("%s: left %s" % (what, sorted(os.listdir(root))))
+            elif name == "the tool" and status and not any(t in said for t in SHARING_VIOLATION):
+                problems.append("%s says %r, not the sharing violation" % (what, said))
+    return problems
+
+
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("linux-so", "linux-tool", "dll", "host", "linked-host", "tool", "wine",
-                 "examples", "work", "prefix"):
+    for name in ("linux-so", "linux-tool", "dll", "host", "linked-host", "held-target-host", "tool",
+                 "wine", "examples", "work", "prefix"):
         parser.add_argument("--" + name, required=True)
     options = parser.parse_args()
     shutil.rmtree(options.work, ignore_errors=True)
@@ -268,6 +342,7 @@ def main():
     linux_example_output = os.path.join(options.work, "linux", "00 output.plu")
     problems += check_linked_host(example, read(linux_example_output), options)
     problems += check_tool(example, options)
+    problems += check_held_target(options)
 
     for problem in problems:
         print("FAIL " + problem)
