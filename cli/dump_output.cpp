@@ -22,9 +22,7 @@ bool DumpOutput::Flush() {
         if (mode_ == Mode::kText) {
             WriteOutput(pending_);
         } else {
-            platform::OutputTarget target;
-            platform::BeginStandardOutput(target);
-            if (!platform::WriteAll(target.file, pending_.data(), pending_.size())) {
+            if (!platform::WriteAll(platform::StandardOutput(), pending_.data(), pending_.size())) {
                 failed_ = true;
                 WriteError("pluconv: <stdout>: " + platform::ErrorText(platform::LastError()) +
                            "\n");

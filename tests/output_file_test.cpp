@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include <sys/sysmacros.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -124,11 +126,14 @@ TEST_F(ConversionFiles, ADanglingLinkCreatesTheFileItNames) {
 }
 
 TEST_F(ConversionFiles, ADanglingLinkIsLeftDanglingByAFailure) {
+    PLUCONV_POSIX_ONLY("symbolic links");
     fs::create_symlink("named.plu", dir / "link.plu");
     EXPECT_EQ(Convert(dir.path().string(), dir / "link.plu"), 1);  // the read fails
     EXPECT_EQ(Listing(dir.path()), "link.plu source.txt ");
 }
 
+// Device nodes exist on POSIX systems only.
+#ifndef _WIN32
 // A device node of the test's own, as /dev/null is.
 bool MakeDevice(const std::string& path) {
     return mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
@@ -161,7 +166,12 @@ TEST(OutputFile, ANameThatADeviceTookWhileItWasWrittenIsNotReplaced) {
     EXPECT_EQ(Listing(dir.path()), "out.bin ");
 }
 
+#endif  // _WIN32
+
 TEST(OutputFile, ADirectoryMovedAwayWhileItWasWrittenKeepsNothingOfIt) {
+    // Windows keeps a directory that holds an open file in place; Wine moves
+    // it, and the file then stays in the moved directory.
+    PLUCONV_POSIX_ONLY("moving a directory that holds an open file");
     test::TempDir dir;
     fs::create_directory(dir / "plu");
     test::WriteFileBytes(dir / "plu/out.bin", kPrevious);
@@ -180,7 +190,7 @@ TEST(OutputFile, ADirectoryMovedAwayWhileItWasWrittenKeepsNothingOfIt) {
 TEST(OutputFile, AnEmptyPathIsNoFile) {
     OutputFile out;
     EXPECT_FALSE(out.Open(""));
-    EXPECT_EQ(out.Error(), ENOENT);
+    EXPECT_NE(out.Error(), 0);  // each system has its own number for it
 }
 
 TEST(OutputFile, AFailedWriteOfAWholeBufferOrMoreFailsTheCommit) {
@@ -193,6 +203,8 @@ TEST(OutputFile, AFailedWriteOfAWholeBufferOrMoreFailsTheCommit) {
     EXPECT_EQ(out.Error(), ENOSPC);
 }
 
+// FIFOs and SIGPIPE are POSIX's.
+#ifndef _WIN32
 TEST_F(ConversionFiles, AReaderThatQuitsEarlyFailsTheConversionWithoutASignal) {
     std::string big;
     for (int n = 1; n < 20000; ++n) big += std::to_string(n) + kSource.substr(2);
@@ -207,6 +219,7 @@ TEST_F(ConversionFiles, AReaderThatQuitsEarlyFailsTheConversionWithoutASignal) {
     EXPECT_EQ(Convert(source, fifo), 1);
     reader.join();
 }
+#endif  // _WIN32
 
 TEST_F(ConversionFiles, AnExistingOutputKeepsItsPermissions) {
     PLUCONV_POSIX_ONLY("file modes");

@@ -114,21 +114,23 @@ TEST(FloatScan, RoundsHalfwayCasesWithManyDigits) {
 // float range before they meet, as far as the longest line allows.
 TEST(FloatScan, KeepsExponentsFarBeyondTheFloatRange) {
     const std::size_t longest = 1024 * 1024;
-    const std::string cases[] = {
+    // Expected values written out: some C runtimes' strtof read 0 for these.
+    const struct {
+        std::string text;
+        float value;
+    } cases[] = {
         // 200 significant digits: the smallest subnormal and near the largest float.
-        "71" + std::string(198, '0') + "e-245",
-        "1" + std::string(199, '0') + "e-161",
-        "0." + std::string(longest, '0') + "25e" + std::to_string(longest + 1),
-        "25" + std::string(longest, '0') + "e-" + std::to_string(longest + 1),
+        {"71" + std::string(198, '0') + "e-245", std::numeric_limits<float>::denorm_min()},
+        {"1" + std::string(199, '0') + "e-161", 1e38f},
+        {"0." + std::string(longest, '0') + "25e" + std::to_string(longest + 1), 2.5f},
+        {"25" + std::string(longest, '0') + "e-" + std::to_string(longest + 1), 2.5f},
     };
-    for (const std::string& text : cases) {
-        ScanCursor in = ScanCursor::Plain(text);
+    for (const auto& c : cases) {
+        ScanCursor in = ScanCursor::Plain(c.text);
         float value = 0;
         const ScanSlot slot = &value;
         ASSERT_EQ(MatchFormat("%f", in, {&slot, 1}), 1);
-        EXPECT_EQ(value, std::strtof(text.c_str(), nullptr)) << text.substr(0, 40);
-        EXPECT_NE(value, 0.0f) << text.substr(0, 40);
-        EXPECT_TRUE(std::isfinite(value)) << text.substr(0, 40);
+        EXPECT_EQ(value, c.value) << c.text.substr(0, 40);
     }
 }
 
