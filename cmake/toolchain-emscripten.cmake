@@ -16,9 +16,7 @@ set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=${pluconv_node_p
 
 # Without -fexceptions, exceptions are not caught; the library catches
 # running out of memory. Its standard library lacks a few functions that
-# the library uses: the header ahead of every source supplies them. The
-# library joins its checks of an article with & on purpose, without
-# branches, which this clang warns about.
+# the library uses: the header ahead of every source supplies them.
 set(CMAKE_CXX_FLAGS_INIT
-    "-fexceptions -include ${CMAKE_CURRENT_LIST_DIR}/../web/compat/standard_library_gaps.h -Wno-bitwise-instead-of-logical")
+    "-fexceptions -include ${CMAKE_CURRENT_LIST_DIR}/../web/compat/standard_library_gaps.h")
 set(CMAKE_EXE_LINKER_FLAGS_INIT -fexceptions)

@@ -63,11 +63,14 @@ function element(tag, properties = {}, children = []) {
     return node;
 }
 
+// Shows `text` while `work` runs, then what it returns, or else what the
+// status said before.
 async function busy(text, work) {
+    const before = $('status').textContent;
     setStatus(text, 'busy');
     try {
         const done = await work();
-        setStatus(done || 'Ready.', 'ready');
+        setStatus(done || before, 'ready');
     } catch (error) {
         fail(error.message);
     }
@@ -215,7 +218,7 @@ async function showLine(line, column) {
 async function showOffset(offset) {
     const row = await ask({type: 'rowAt', offset});
     if (row === null) return fail(`No record was read at offset ${offset}.`);
-    turnPage(Math.floor(row / shown.pageSize), row);
+    await turnPage(Math.floor(row / shown.pageSize), row);
 }
 
 async function check(conversion) {
@@ -270,7 +273,7 @@ async function showPage() {
 function turnPage(page, highlight = null) {
     shown.page = page;
     shown.highlight = highlight;
-    showPage().catch((error) => fail(error.message));
+    return busy('Reading the rows…', showPage);
 }
 
 // Wiring ---------------------------------------------------------------
