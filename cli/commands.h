@@ -10,5 +10,6 @@ void AddToBinaryCommand(CLI::App& app, int& exitStatus);
 void AddToScaleTextCommand(CLI::App& app, int& exitStatus);
 void AddFromScaleTextCommand(CLI::App& app, int& exitStatus);
 void AddCheckCommand(CLI::App& app, int& exitStatus);
+void AddDumpCommand(CLI::App& app, int& exitStatus);
 
 }  // namespace pluconv::cli

@@ -14,6 +14,8 @@ constexpr const char* kUsage =
     "       pluconv to-scale-text --type 0|1 SOURCE SCALETEXT\n"
     "       pluconv from-scale-text SCALETEXT SOURCE\n"
     "       pluconv check SOURCE [--for binary|0|1]\n"
+    "       pluconv dump BINARY [--format table|source|json|csv] [--codepage 1251|866]\n"
+    "       pluconv dump --diff A B | --scale-text SCALETEXT [--codepage 1251|866]\n"
     "       pluconv --help | --version\n";
 
 constexpr const char* kFooter =
@@ -23,16 +25,21 @@ constexpr const char* kFooter =
     "      touch it (the same file twice, a binary file as source, a file of another kind\n"
     "      as output)\n"
     "  2   a scale type other than 0 or 1\n"
-    "  3   check reported something, or --strict met a warning\n"
+    "  3   check reported something, --strict met a warning, or dump found a fault (or,\n"
+    "      with --format source, a record that no source line gives back)\n"
+    "  4   dump --diff found differences\n"
     "  64  a usage error\n"
     "\n"
     "Examples:\n"
     "  pluconv to-binary articles.txt articles.plu\n"
     "  pluconv to-scale-text --type 0 articles.txt articles.scale.txt\n"
     "  pluconv from-scale-text articles.scale.txt articles.txt\n"
-    "  pluconv check articles.txt --for 1\n";
+    "  pluconv check articles.txt --for 1\n"
+    "  pluconv dump articles.plu --format csv > articles.csv\n"
+    "  pluconv dump --diff old.plu new.plu\n";
 
-constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text", "check"};
+constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text", "check",
+                                     "dump"};
 
 // A console tool shows the library's message on standard error, on every
 // platform, rather than in a window.
@@ -66,6 +73,7 @@ int main(int argc, char** argv) {
     pluconv::cli::AddToScaleTextCommand(app, exitStatus);
     pluconv::cli::AddFromScaleTextCommand(app, exitStatus);
     pluconv::cli::AddCheckCommand(app, exitStatus);
+    pluconv::cli::AddDumpCommand(app, exitStatus);
 
     try {
         app.parse(argc, argv);

@@ -583,9 +583,9 @@ class ArgumentTest(ToolTest):
         self.assertEqual(result.returncode, 0)
         said = result.stdout.decode().splitlines()
         statuses = [line.split()[0] for line in said if line.startswith("  ") and line[2].isdigit()]
-        self.assertEqual(statuses, ["0", "1", "2", "3", "64"])
+        self.assertEqual(statuses, ["0", "1", "2", "3", "4", "64"])
         examples = said[said.index("Examples:") + 1 :]
-        for command in ("to-binary", "to-scale-text", "from-scale-text", "check"):
+        for command in ("to-binary", "to-scale-text", "from-scale-text", "check", "dump"):
             shown = any(line.startswith(f"  pluconv {command} ") for line in examples)
             self.assertTrue(shown, command)
 

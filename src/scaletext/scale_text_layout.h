@@ -37,6 +37,7 @@ private:
 // Every record line: a 16-character prefix, then the PLU number. Characters
 // 2-5 of the prefix hold the record type, 6-9 the operation.
 constexpr LineField kPluno{16, 6};
+constexpr LineField kRecordType{2, 4};
 constexpr LineField kOperation{6, 4};
 
 // Fields 1 to 10 are digits of their columns' widths; 11 to 13 become flag bits.

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+
+#include "binary/binary_issue.h"
+#include "frame/diagnostics.h"
+
+namespace pluconv::cli {
+
+// "NAME: offset N: SEVERITY: FIELD: expected X, found Y" on standard error.
+void ReportBinaryIssue(const std::string& fileName, Severity severity, const BinaryIssue& issue);
+
+}  // namespace pluconv::cli

@@ -1,0 +1,81 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "binary/binary_plu_reader.h"
+#include "binary/source_from_binary.h"
+#include "binary_issue_report.h"
+#include "dump.h"
+#include "dump_input.h"
+#include "dump_output.h"
+#include "exit_status.h"
+#include "record_writer.h"
+
+namespace pluconv::cli {
+namespace {
+
+std::unique_ptr<RecordWriter> MakeWriter(DumpFormat format, DumpOutput& out, CodePage codePage,
+                                         const std::string& inputName) {
+    switch (format) {
+        case DumpFormat::kJson:
+            return MakeJsonWriter(out, codePage, inputName);
+        case DumpFormat::kCsv:
+            return MakeCsvWriter(out, codePage, inputName);
+        default:
+            return MakeTableWriter(out, codePage, inputName);
+    }
+}
+
+// The lines go out as they come, in the bytes that to-binary reads back.
+int DumpSource(DumpInput& input) {
+    DumpOutput out(DumpOutput::Mode::kBytes);
+    std::string lines;
+    std::vector<BinaryIssue> losses;
+    std::uint64_t lost = 0;
+    SourceFromBinary writer(lines, losses);
+    BinaryPluReader reader(writer);
+    const auto passOn = [&] {
+        out.Append(lines);
+        lines.clear();
+        for (const BinaryIssue& loss : losses)
+            ReportBinaryIssue(input.Name(), Severity::kWarning, loss);
+        lost += losses.size();
+        losses.clear();
+    };
+    const bool read = input.ReadAll([&](const char* data, std::size_t size) {
+        reader.Feed(data, size);
+        passOn();
+    });
+    if (!read) return kExitFileFailed;
+    const bool valid = reader.Finish();
+    passOn();
+    if (!out.Flush()) return kExitFileFailed;
+    if (!valid) ReportBinaryIssue(input.Name(), Severity::kError, *reader.Fault());
+    return valid && lost == 0 ? kExitDone : kExitReported;
+}
+
+}  // namespace
+
+int DumpBinary(const std::string& path, DumpFormat format, CodePage codePage) {
+    DumpInput input;
+    if (!input.Open(path)) return kExitFileFailed;
+    if (format == DumpFormat::kSource) return DumpSource(input);
+
+    // CSV rows end in CR LF on every system, so they go out as bytes.
+    DumpOutput out(format == DumpFormat::kCsv ? DumpOutput::Mode::kBytes : DumpOutput::Mode::kText);
+    const std::unique_ptr<RecordWriter> writer = MakeWriter(format, out, codePage, input.Name());
+    BinaryPluReader reader(*writer);
+    const bool read =
+        input.ReadAll([&reader](const char* data, std::size_t size) { reader.Feed(data, size); });
+    if (!read) return kExitFileFailed;
+    const bool valid = reader.Finish();
+    writer->End();
+    if (!out.Flush()) return kExitFileFailed;
+    if (!valid) {
+        ReportBinaryIssue(input.Name(), Severity::kError, *reader.Fault());
+        return kExitReported;
+    }
+    return kExitDone;
+}
+
+}  // namespace pluconv::cli

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binary/plu_record_layout.h"
+#include "frame/diagnostics.h"
+#include "scaletext/scale_text_layout.h"
+
+namespace pluconv {
+
+// The lines of type-0 scale text, told apart by their length as the
+// read-back tells them apart, or by their start.
+enum class ScaleLineKind {
+    kArticle207,   // 107 characters
+    kArticle208,   // 47
+    kCommand207,   // 45
+    kCommand208,   // 22
+    kPassThrough,  // starting as the pass-through lines of the source do, of at least 895
+    kKeyword,      // REPEAT_TRS
+    kUnknown,      // none of these
+};
+
+struct ScaleTextLine {
+    std::uint64_t number;  // from 1
+    ScaleLineKind kind;
+    std::uint64_t length;  // in characters, the line end not counted
+    // The line; of a line longer than an article's 207 line, its start. The
+    // view points into the reader and is valid only during the call.
+    std::string_view text;
+    // Of an article or command line whose operation is 0, 1 or 8.
+    std::optional<Operation> operation;
+    bool faulty;  // an error was found on the line
+};
+
+struct ScaleTextIssue {
+    std::uint64_t line;
+    std::uint64_t column;  // 1-based
+    Severity severity;
+    std::string message;  // "price: expected 8 digits, found \"0000o990\""
+};
+
+// What the reader finds, line by line. A line's issues come right before
+// the line itself, in the order of their columns.
+class Type0Visitor {
+public:
+    virtual ~Type0Visitor() = default;
+    virtual void OnIssue(const ScaleTextIssue&) {}
+    virtual void OnLine(const ScaleTextLine&) {}
+};
+
+// How far `from-scale-text` reads the file back: pairs of an article's 207
+// and 208 lines, up to the first line of another length.
+struct ReadBackEnd {
+    std::uint64_t articles = 0;
+    std::uint64_t line = 0;  // the line it stops at; 0 when it reads the whole file
+    std::string reason;      // what that line is: "a command line"
+};
+
+// Reads type-0 scale text pushed to it in pieces of any size, holding no
+// more than the start of one line, and checks every line against what the
+// conversion writes: the line's length and kind, the record type and the
+// operation in the prefix, digits in the number fields, four hexadecimal
+// digits for the flags, the fixed characters of the line's template, each
+// 207 line followed by its 208 line with the same PLU number, and CR LF at
+// the end of every line. Everything but the line ends is an error.
+class Type0Reader {
+public:
+    explicit Type0Reader(Type0Visitor& visitor) : visitor_(visitor) {}
+
+    void Feed(const char* data, std::size_t size);
+    // Ends the file: true when no error was found.
+    bool Finish();
+
+    std::uint64_t Errors() const { return errors_; }
+    // Complete after Finish().
+    const ReadBackEnd& ReadBack() const { return readBack_; }
+
+    // The most of a line that is kept: the longest line read field by field.
+    static constexpr std::size_t kKeptLength = type0::kPluLine207.size();
+
+private:
+    // A 207 line waiting for its 208 line.
+    struct Pending207 {
+        ScaleLineKind kind;
+        std::uint64_t line;
+        std::string pluno;
+        std::string operation;
+    };
+
+    void Append(const char* data, std::size_t size);
+    void EndLine(bool terminated);
+    void CheckPairing(const ScaleTextLine& line, std::vector<ScaleTextIssue>& issues);
+    void FollowReadBack(const ScaleTextLine& line, bool terminated);
+    void Emit(ScaleTextIssue issue);
+
+    Type0Visitor& visitor_;
+    std::string kept_;  // the line's start, with room for a CR after it
+    std::uint64_t length_ = 0;
+    char lastByte_ = 0;
+    std::uint64_t lineNumber_ = 0;
+    std::optional<Pending207> pending207_;
+    bool wants208_ = false;  // the read-back has a 207 line and wants its 208
+    std::uint64_t readBack207Line_ = 0;
+    bool readBackStopped_ = false;
+    ReadBackEnd readBack_;
+    std::uint64_t errors_ = 0;
+};
+
+}  // namespace pluconv
