@@ -104,7 +104,7 @@ function showDocument(answer, files) {
         const issues = [...answer.table.warnings, ...answer.source.losses];
         showIssues(issues, answer.table.warningCount + answer.source.lossCount);
     } else {
-        showDiagnostics(answer.report || null);
+        showDiagnostics(answer.check || answer.report || null);
     }
     $('articles').hidden = !answer.table;
     if (answer.table) showPage();
@@ -121,8 +121,10 @@ function summaryOf(answer) {
             `${count(r.summary.skipped, 'line', 'lines')} skipped.`;
     }
     if (answer.kind === 'scale-text-0') {
-        return `Read back into source text: ${count(r.summary.articles, 'article', 'articles')} ` +
-            `from ${count(r.summary.linesRead, 'line', 'lines')}.`;
+        const end = answer.check.readBack;
+        return `${count(answer.check.lines, 'line', 'lines')} checked. Read back into source ` +
+            `text: ${count(r.summary.articles, 'article', 'articles')}` +
+            (end.line > 0 ? `, up to line ${end.line}, ${end.reason}.` : '.');
     }
     if (answer.kind === 'scale-text-1') return 'Scale text of type 1 does not read back into source text.';
     const t = answer.table;
@@ -172,9 +174,9 @@ function showDiagnostics(report) {
     const c = report.counts;
     $('diagnostics-count').textContent = c.total === 0 ? 'Nothing to report.'
         : [count(c.error, 'error', 'errors'), count(c.warning, 'warning', 'warnings'),
-            count(c.note, 'note', 'notes')].join(', ') + '.';
+            count(c.note, 'note', 'notes')].filter((text) => !text.startsWith('0 ')).join(', ') + '.';
     list.replaceChildren(...report.diagnostics.map((d) => {
-        const where = d.line > 0 ? `${d.line}:${d.column}` : d.file;
+        const where = d.line > 0 ? `${d.line}:${d.column}` : d.file || '';
         const parts = [element('span', {className: 'where', textContent: where}), ' ',
             element('span', {className: `severity ${d.severity}`, textContent: d.severity}), ' ',
             element('span', {className: 'message', textContent: d.message})];
@@ -182,7 +184,7 @@ function showDiagnostics(report) {
             ? element('button', {type: 'button', onclick: () => showLine(d.line, d.column),
                 title: `Show line ${d.line}`}, parts)
             : element('div', {className: 'item'}, parts);
-        Object.assign(item.dataset, {line: d.line, column: d.column, severity: d.severity, kind: d.kind});
+        Object.assign(item.dataset, {line: d.line, column: d.column, severity: d.severity});
         return element('li', {}, [item]);
     }));
     const rest = c.total - report.diagnostics.length;
@@ -228,6 +230,81 @@ async function check(conversion) {
     });
 }
 
+// Two binary files ----------------------------------------------------
+
+const kDiffCounts = [['changed', 'changed'], ['added', 'added'], ['removed', 'removed'],
+    ['order', 'in another order'], ['command-changed', 'commands changed'],
+    ['command-added', 'commands added'], ['command-removed', 'commands removed']];
+
+function showDiff(answer) {
+    $('document').hidden = true;
+    $('diff').hidden = false;
+    shown = null;
+    const [a, b] = answer.names;
+    $('diff-title').textContent = `${a} → ${b}`;
+    $('diff-summary').textContent = diffSummary(answer, a, b);
+    const head = ['Change', 'Where', 'PLU', 'Item code', 'Text', 'Price', ...kColumns.slice(4)];
+    $('diff-table').tHead.replaceChildren(element('tr', {}, head.map((text) =>
+        element('th', {scope: 'col', textContent: text}))));
+    $('diff-table').tBodies[0].replaceChildren(...answer.differences.map(diffRow));
+    $('diff-table').hidden = answer.differences.length === 0;
+    const rest = answer.count - answer.differences.length;
+    $('diff-more').textContent = rest > 0 ? `…and ${count(rest, 'more', 'more')}.` : '';
+    return `Compared ${a} with ${b} in ${answer.seconds.toFixed(2)} s.`;
+}
+
+function diffSummary(answer, a, b) {
+    if (!answer.opened) throw new Error('The files could not be read.');
+    const fault = answer.faultA ? [a, answer.faultA] : answer.faultB ? [b, answer.faultB] : null;
+    const faultText = fault ? ` ${fault[0]} is not a valid binary PLU file: ` +
+        `${fault[1].message}; the comparison stops there.` : '';
+    if (answer.count === 0 && !fault) return `${a} and ${b} hold the same commands and records in the same order.`;
+    const kinds = kDiffCounts.filter(([kind]) => answer.counts[kind] > 0)
+        .map(([kind, what]) => `${answer.counts[kind].toLocaleString('en-US')} ${what}`);
+    return `${count(answer.count, 'difference', 'differences')}` +
+        (kinds.length ? `: ${kinds.join(', ')}.` : '.') + faultText;
+}
+
+function diffRow(d) {
+    const where = d.stretch === 0 ? 'before the first command'
+        : `after command ${d.stretch}, ${commandText(d.commandB || d.commandA)}`;
+    const name = d.occurrence > 1 ? `${d.pluno} (repeat ${d.occurrence})` : String(d.pluno);
+    const cells = (change, record, changed = []) => [change, where,
+        ...kColumns.map((column) => {
+            const cell = element('td', {textContent: column === 'pluno' ? name : cellText(record, column)});
+            if (column === 'text') cell.className = 'text';
+            if (changed.includes(column)) {
+                cell.classList.add('changed');
+                cell.textContent = `${cellText(d.recordA, column)} → ${cellText(record, column)}`;
+            }
+            return cell;
+        })];
+    let tr;
+    if (d.kind.startsWith('command')) {
+        const change = d.kind === 'command-changed'
+            ? `${commandText(d.commandA)} → ${commandText(d.commandB)}`
+            : `${commandText(d.commandA || d.commandB)} ${d.kind === 'command-added' ? 'added' : 'removed'}`;
+        tr = element('tr', {className: 'command'}, [element('td', {textContent: `command ${d.stretch}`}),
+            element('td', {textContent: change, colSpan: 15})]);
+    } else if (d.kind === 'order') {
+        tr = element('tr', {}, [element('td', {textContent: 'order'}), element('td', {textContent: where}),
+            element('td', {textContent: name}),
+            element('td', {colSpan: 13, textContent: `comes after PLU ${d.recordA.pluno} in the second ` +
+                'file, before it in the first'})]);
+    } else {
+        const record = d.kind === 'removed' ? d.recordA : d.recordB;
+        let change = d.kind;
+        if (d.fields.includes('other flags')) {
+            change += `, other flag bits ${d.recordA.otherFlags} → ${d.recordB.otherFlags}`;
+        }
+        const parts = cells(change, record, d.kind === 'changed' ? d.fields : []);
+        tr = element('tr', {className: d.kind}, parts.map((part) =>
+            part instanceof Node ? part : element('td', {textContent: part})));
+    }
+    tr.dataset.kind = d.kind;
+    return tr;
+}
+
 // The table ------------------------------------------------------------
 
 function price(hundredths) {
@@ -236,14 +313,24 @@ function price(hundredths) {
         String(magnitude % 100).padStart(2, '0');
 }
 
+// The article columns, in the order of the table's head.
+const kColumns = ['pluno', 'itemCode', 'text', 'price', 'field3', 'field5', 'field6', 'field7',
+    'field8', 'field9', 'field10', 'field11', 'field12', 'field13'];
+
+function cellText(record, column) {
+    return column === 'price' ? price(record.price) : String(record[column]);
+}
+
+function commandText(command) {
+    return command.operation === 8 ? 'D:A' : `D:${command.pluno}`;
+}
+
 function rowCells(row) {
     if (row.operation !== 0) {
         const what = row.operation === 8 ? 'all PLUs' : `PLU ${row.pluno}`;
         return [String(row.pluno), '', `D command: delete ${what}`];
     }
-    return [String(row.pluno), row.itemCode, row.text, price(row.price),
-        ...['field3', 'field5', 'field6', 'field7', 'field8', 'field9', 'field10', 'field11',
-            'field12', 'field13'].map((f) => String(row[f]))];
+    return kColumns.map((column) => cellText(row, column));
 }
 
 async function showPage() {

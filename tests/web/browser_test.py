@@ -146,24 +146,24 @@ class PageTest(unittest.TestCase):
         cls.wait_ready()
 
     @classmethod
-    def wait_ready(cls):
+    def wait_ready(cls, expect="ready"):
         state = lambda d: d.execute_script("return document.body.dataset.state")
         try:
             WebDriverWait(cls.driver, TIMEOUT).until(lambda d: state(d) in ("ready", "failed"))
         except TimeoutException:
             raise AssertionError("the page is still busy: " + cls.status())
-        if state(cls.driver) == "failed":
-            raise AssertionError("the page failed: " + cls.status())
+        if state(cls.driver) != expect:
+            raise AssertionError("the page is %s: %s" % (state(cls.driver), cls.status()))
 
     @classmethod
     def status(cls):
         return cls.driver.find_element(By.ID, "status").text
 
-    def act(self, action):
+    def act(self, action, expect="ready"):
         """Runs `action` and waits until the page has done what it started."""
         self.driver.execute_script("document.body.dataset.state = 'acting'")
         action()
-        self.wait_ready()
+        self.wait_ready(expect)
 
     def text(self, element_id):
         return self.driver.find_element(By.ID, element_id).text
@@ -177,7 +177,7 @@ class PageTest(unittest.TestCase):
         picker = self.driver.find_element(By.ID, "file-input")
         self.act(lambda: picker.send_keys("\n".join(str(p.resolve()) for p in paths)))
 
-    def drop(self, *paths):
+    def drop(self, *paths, expect="ready"):
         """Drops the files on the page, as from a file manager."""
         holder = self.driver.execute_script(
             "const input = document.createElement('input');"
@@ -191,7 +191,8 @@ class PageTest(unittest.TestCase):
             "input.remove();"
             "const zone = document.getElementById('drop-zone');"
             "zone.dispatchEvent(new DragEvent('dragover', {bubbles: true, dataTransfer: data}));"
-            "zone.dispatchEvent(new DragEvent('drop', {bubbles: true, dataTransfer: data}));"))
+            "zone.dispatchEvent(new DragEvent('drop', {bubbles: true, dataTransfer: data}));"),
+            expect)
 
     def diagnostics(self):
         """The diagnostics list as the tool prints it, without the file name."""
@@ -335,6 +336,7 @@ class PageTest(unittest.TestCase):
         self.screenshot("binary-table")
         name, source = self.download("source")
         self.assertEqual(name, "articles.source.txt")
+        self.assertEqual(source, self.tool("dump", "--format", "source", binary).stdout)
         back = self.write("back.txt", source)
         self.assertEqual(self.tool_output("to-binary", source=back), binary.read_bytes())
 
@@ -363,10 +365,24 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.text("document-title"),
                          "articles_without_commands.type0.txt: scale text of type 0")
         self.assertEqual(self.text("summary"),
-                         "Read back into source text: 33 articles from 66 lines.")
+                         "66 lines checked. Read back into source text: 33 articles.")
+        self.assertEqual(self.text("diagnostics-count"), "Nothing to report.")
         self.assertEqual(len(self.table()), 33)
         name, data = self.download("source")
         self.assertEqual(data, self.tool_output("from-scale-text", source=scale_text))
+
+        # A line cut short: the checks say what dump --scale-text says, and
+        # the read-back stops there.
+        lines = scale_text.read_bytes().split(b"\r\n")
+        lines[3] = lines[3][:40]
+        damaged = self.write("damaged.type0.txt", b"\r\n".join(lines))
+        self.pick(damaged)
+        checks = self.tool("dump", "--scale-text", damaged, expect=(3,)).stderr.decode()
+        prefix = str(damaged) + ":"
+        self.assertEqual(self.diagnostics(),
+                         [line[len(prefix):] for line in checks.splitlines()][:-1])
+        self.assertRegex(self.text("summary"), r"Read back into source text: 1 article, up to "
+                         r"line 4, .*\.$")
 
     def test_large_file_pages_and_diagnostic_limit(self):
         generated = self.files / "generated.txt"
@@ -388,6 +404,32 @@ class PageTest(unittest.TestCase):
         self.pick(many)
         self.assertEqual(len(self.diagnostics()), 1000)
         self.assertEqual(self.text("diagnostics-more"), "…and 500 more.")
+
+    def test_diff_of_two_binary_files(self):
+        example = (pathlib.Path(ARGS.examples) / "articles.txt").read_bytes()
+        lines = example.split(b"\r\n")
+        changed = [line for line in lines if not line.startswith(b"5,")]
+        changed[2] = changed[2].replace(b",145.50,", b",150.00,")
+        changed.insert(10, b"40,2000000000001,1,1.25,2,5,0,0,0,0,0,0,0,Pears")
+        a = self.write("a.plu", self.tool_output("to-binary", source=self.write("a.txt", example)))
+        b = self.write("b.plu", self.tool_output(
+            "to-binary", source=self.write("b.txt", b"\r\n".join(changed))))
+        self.drop(a, b)
+        self.assertEqual(self.text("diff-title"), "a.plu → b.plu")
+        told = self.tool("dump", "--diff", a, b, expect=(4,)).stdout.decode().splitlines()
+        self.assertEqual(self.text("diff-summary"), told[-1] + ".")
+        rows = self.driver.execute_script(
+            "return [...document.querySelectorAll('#diff-table tbody tr')].map((tr) =>"
+            "  [tr.dataset.kind, tr.cells[2].textContent,"
+            "   [...tr.querySelectorAll('td.changed')].map((td) => td.textContent)]);")
+        self.assertEqual(rows, [["changed", "2", ["145.50 → 150.00"]], ["added", "40", []],
+                                ["removed", "5", []]])
+        self.assertIn("  PLU 2: price 145.50 -> 150.00", told)
+        self.screenshot("diff")
+
+        self.drop(a, pathlib.Path(ARGS.examples) / "articles.txt", expect="failed")
+        self.assertEqual(self.status(),
+                         "Two files are compared only when both are binary PLU files.")
 
     def test_small_screen(self):
         self.driver.set_window_size(390, 844)

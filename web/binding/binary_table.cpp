@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "binary/plu_record_layout.h"
-#include "binary_file_feed.h"
+#include "file_pieces.h"
 
 namespace pluconv::web {
 namespace {
@@ -16,15 +16,15 @@ class RowCollector final : public BinaryPluVisitor {
 public:
     RowCollector(std::vector<TableRow>& rows, std::uint64_t shift) : rows_(rows), shift_(shift) {}
 
-    void OnPluRecord(const BlockInfo& block, const PluRecordView& r) override {
-        const std::string_view text = r.text.substr(0, r.text.find_last_not_of(' ') + 1);
-        rows_.push_back({r.offset + shift_, block.operation, r.pluno, std::string(r.itemCode),
-                         std::string(text), r.price, r.field3, r.field5, r.field6, r.field7,
-                         r.field8, r.field9, r.field10, r.flags});
+    void OnPluRecord(const BlockInfo& block, const PluRecordView& record) override {
+        rows_.push_back({block.operation, PluRecordValues::Of(record)});
+        rows_.back().values.offset += shift_;
     }
-    void OnCommand(const BlockInfo& block, const CommandView& c) override {
-        rows_.push_back(
-            {c.offset + shift_, block.operation, c.pluNumber, {}, {}, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    void OnCommand(const BlockInfo& block, const CommandView& command) override {
+        PluRecordValues values;
+        values.offset = command.offset + shift_;
+        values.pluno = command.pluNumber;
+        rows_.push_back({block.operation, values});
     }
 
 private:
@@ -61,7 +61,8 @@ private:
 BinaryTable::BinaryTable(std::string path, std::size_t issueLimit) : path_(std::move(path)) {
     Indexer indexer(*this, issueLimit);
     BinaryPluReader reader(indexer);
-    opened_ = FeedFile(path_, reader);
+    opened_ = ReadFilePieces(
+        path_, [&reader](const char* data, std::size_t size) { reader.Feed(data, size); });
     if (opened_ && !reader.Finish()) fault_ = reader.Fault();
 }
 
@@ -70,7 +71,9 @@ std::vector<TableRow> BinaryTable::BlockRows(const BlockSpan& block) const {
     RowCollector collector(rows, block.offset - kBinaryMagic.size());
     BinaryPluReader reader(collector);
     reader.Feed(kBinaryMagic.data(), kBinaryMagic.size());
-    FeedFile(path_, reader, {}, block.offset, kBlockHeaderSize + block.rows * block.recordSize);
+    ReadFilePieces(
+        path_, [&reader](const char* data, std::size_t size) { reader.Feed(data, size); },
+        block.offset, kBlockHeaderSize + block.rows * block.recordSize);
     return rows;
 }
 

@@ -6,28 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "binary/binary_diff.h"
 #include "binary/binary_issue.h"
 #include "binary/binary_plu_reader.h"
 
 namespace pluconv::web {
 
 // One record of a binary PLU file, as a table shows it: an article, or a
-// command that addresses one PLU number or all (`pluno` 0).
+// command that addresses one PLU number or all.
 struct TableRow {
-    std::uint64_t offset;
     Operation operation;
-    std::int32_t pluno;
-    std::string itemCode;  // the stored bytes; empty for a command
-    std::string text;      // the stored bytes without their filling spaces
-    std::int32_t price;    // hundredths
-    std::uint16_t field3;
-    std::uint8_t field5;
-    std::uint16_t field6;
-    std::uint8_t field7;
-    std::uint16_t field8;
-    std::uint16_t field9;
-    std::int32_t field10;
-    std::uint16_t flags;
+    // All of an article; of a command, its offset and PLU number (0 for all).
+    PluRecordValues values;
 };
 
 // A binary PLU file read once through the library's reader, which checks
@@ -48,8 +38,8 @@ public:
     std::size_t RowCount() const { return rowCount_; }
     // Up to `count` rows from row `first` (from 0).
     std::vector<TableRow> Rows(std::size_t first, std::size_t count) const;
-    // The row of the record at `offset`, or the first of the block whose
-    // header is there; none where no record was read.
+    // The row of the record that the byte at `offset` belongs to, or the
+    // first of the block whose header it is in; none where no record was read.
     std::optional<std::size_t> RowAt(std::uint64_t offset) const;
 
 private:

@@ -4,7 +4,7 @@
 
 #include "binary/binary_plu_reader.h"
 #include "binary/source_from_binary.h"
-#include "binary_file_feed.h"
+#include "file_pieces.h"
 
 namespace pluconv::web {
 
@@ -27,7 +27,11 @@ BinaryToSource WriteSourceFromBinary(const std::string& binaryPath, const std::s
         }
         losses.clear();
     };
-    if (!FeedFile(binaryPath, reader, drain)) return run;
+    const bool read = ReadFilePieces(binaryPath, [&](const char* data, std::size_t size) {
+        reader.Feed(data, size);
+        drain();
+    });
+    if (!read) return run;
     if (!reader.Finish()) run.fault = reader.Fault();
     drain();
     out.close();

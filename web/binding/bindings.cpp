@@ -12,11 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "binary_file_diff.h"
 #include "binary_table.h"
 #include "binary_to_source.h"
 #include "content_kind.h"
 #include "diagnostic_collector.h"
 #include "frame/code_pages.h"
+#include "scale_text_check.h"
 #include "source/plu_fields.h"
 #include "source_line.h"
 #include "web_conversion.h"
@@ -110,27 +112,41 @@ std::string KindOfFile(const std::string& path) {
     return "source";
 }
 
-// The texts of the file as UTF-8 for the page: the scale's bytes are Windows-1251.
-val RowRecord(const TableRow& row) {
+// An article's fields; the texts as UTF-8 for the page, the scale's
+// bytes being Windows-1251, without the spaces that fill the text.
+val RecordValues(const PluRecordValues& r) {
+    const std::string_view text = r.Text().substr(0, r.Text().find_last_not_of(' ') + 1);
     val record = val::object();
-    record.set("offset", Number(row.offset));
+    record.set("offset", Number(r.offset));
+    record.set("pluno", r.pluno);
+    record.set("itemCode", Cp1251ToUtf8(r.ItemCode()));
+    record.set("text", Cp1251ToUtf8(text));
+    record.set("price", r.price);
+    record.set("field3", r.field3);
+    record.set("field5", r.field5);
+    record.set("field6", r.field6);
+    record.set("field7", r.field7);
+    record.set("field8", r.field8);
+    record.set("field9", r.field9);
+    record.set("field10", r.field10);
+    record.set("field11", (r.flags & kFlagField11) != 0 ? 1 : 0);
+    record.set("field12", (r.flags & kFlagField12) != 0 ? 1 : 0);
+    record.set("field13", (r.flags & kFlagField13) != 0 ? 1 : 0);
+    record.set("otherFlags", r.flags & ~(kFlagField11 | kFlagField12 | kFlagField13));
+    return record;
+}
+
+// {operation, offset, pluno, ...the article's fields}
+val RowRecord(const TableRow& row) {
+    if (row.operation == Operation::kPluData) {
+        val record = RecordValues(row.values);
+        record.set("operation", 0);
+        return record;
+    }
+    val record = val::object();
     record.set("operation", static_cast<int>(row.operation));
-    record.set("pluno", row.pluno);
-    if (row.operation != Operation::kPluData) return record;
-    record.set("itemCode", Cp1251ToUtf8(row.itemCode));
-    record.set("text", Cp1251ToUtf8(row.text));
-    record.set("price", row.price);
-    record.set("field3", row.field3);
-    record.set("field5", row.field5);
-    record.set("field6", row.field6);
-    record.set("field7", row.field7);
-    record.set("field8", row.field8);
-    record.set("field9", row.field9);
-    record.set("field10", row.field10);
-    record.set("field11", (row.flags & kFlagField11) != 0 ? 1 : 0);
-    record.set("field12", (row.flags & kFlagField12) != 0 ? 1 : 0);
-    record.set("field13", (row.flags & kFlagField13) != 0 ? 1 : 0);
-    record.set("flags", row.flags);
+    record.set("offset", Number(row.values.offset));
+    record.set("pluno", row.values.pluno);
     return record;
 }
 
@@ -173,6 +189,99 @@ val SourceFromBinaryFile(const std::string& binaryPath, const std::string& sourc
     return record;
 }
 
+// {operation, pluno, offset}
+val CommandRecord(const std::optional<CommandValues>& command) {
+    if (!command) return val::null();
+    val record = val::object();
+    record.set("operation", static_cast<int>(command->operation));
+    record.set("pluno", command->pluNumber);
+    record.set("offset", Number(command->offset));
+    return record;
+}
+
+const char* DifferenceName(DifferenceKind kind) {
+    switch (kind) {
+        case DifferenceKind::kCommandChanged:
+            return "command-changed";
+        case DifferenceKind::kCommandAdded:
+            return "command-added";
+        case DifferenceKind::kCommandRemoved:
+            return "command-removed";
+        case DifferenceKind::kRecordChanged:
+            return "changed";
+        case DifferenceKind::kRecordAdded:
+            return "added";
+        case DifferenceKind::kRecordRemoved:
+            return "removed";
+        case DifferenceKind::kOrderChanged:
+            break;
+    }
+    return "order";
+}
+
+val DifferenceRecord(const BinaryDifference& d) {
+    val record = val::object();
+    record.set("kind", std::string(DifferenceName(d.kind)));
+    record.set("stretch", Number(d.stretch));
+    record.set("pluno", d.pluno);
+    record.set("occurrence", Number(d.occurrence));
+    record.set("commandA", CommandRecord(d.commandA));
+    record.set("commandB", CommandRecord(d.commandB));
+    record.set("recordA", d.recordA ? RecordValues(*d.recordA) : val::null());
+    record.set("recordB", d.recordB ? RecordValues(*d.recordB) : val::null());
+    record.set("fields",
+               ArrayOf(d.fields, [](PluField f) { return std::string(PluFieldName(f)); }));
+    return record;
+}
+
+// {opened, faultA, faultB, differences: [...], count, counts: {kind: n}}
+val Diff(const std::string& pathA, const std::string& pathB, double limit) {
+    const FileDiff diff = DiffFiles(pathA, pathB, static_cast<std::size_t>(limit));
+    val counts = val::object();
+    for (std::size_t kind = 0; kind < diff.byKind.size(); ++kind) {
+        counts.set(DifferenceName(static_cast<DifferenceKind>(kind)), Number(diff.byKind[kind]));
+    }
+    val record = val::object();
+    record.set("opened", diff.opened);
+    record.set("faultA", diff.faultA ? IssueRecord(*diff.faultA) : val::null());
+    record.set("faultB", diff.faultB ? IssueRecord(*diff.faultB) : val::null());
+    record.set("differences", ArrayOf(diff.differences, DifferenceRecord));
+    record.set("count", Number(diff.count));
+    record.set("counts", counts);
+    return record;
+}
+
+// The checks of type-0 scale text as diagnostics: {lines, diagnostics, counts, readBack}
+val CheckScaleTextFile(const std::string& path, double limit) {
+    const ScaleTextCheck check = CheckScaleText(path, static_cast<std::size_t>(limit));
+    val counts = val::object();
+    std::uint64_t total = 0;
+    for (const Severity severity : {Severity::kNote, Severity::kWarning, Severity::kError}) {
+        const std::uint64_t n = check.bySeverity[static_cast<std::size_t>(severity)];
+        counts.set(SeverityName(severity), Number(n));
+        total += n;
+    }
+    counts.set("total", Number(total));
+    val readBack = val::object();
+    readBack.set("articles", Number(check.readBack.articles));
+    readBack.set("line", Number(check.readBack.line));
+    readBack.set("reason", check.readBack.reason);
+    val record = val::object();
+    record.set("opened", check.opened);
+    record.set("lines", Number(check.lines));
+    record.set("diagnostics", ArrayOf(check.issues, [](const ScaleTextIssue& issue) {
+                   val d = val::object();
+                   d.set("severity", std::string(SeverityName(issue.severity)));
+                   d.set("line", Number(issue.line));
+                   d.set("column", Number(issue.column));
+                   d.set("message", issue.message);
+                   return d;
+               }));
+    record.set("counts", counts);
+    record.set("readBack", readBack);
+    return record;
+}
+
 // {before, marked, after}: the line split around the byte at `column`
 // (with the rest of its character in UTF-8), or null past the end.
 val LineAt(const std::string& path, double number, double column, bool utf8) {
@@ -204,6 +313,8 @@ EMSCRIPTEN_BINDINGS(pluconv) {
     function("kindOfFile", &KindOfFile);
     function("convert", &Convert);
     function("sourceFromBinary", &SourceFromBinaryFile);
+    function("diff", &Diff);
+    function("checkScaleText", &CheckScaleTextFile);
     function("lineAt", &LineAt);
     class_<pluconv::web::BinaryTable>("BinaryTable")
         .constructor(&OpenTable)

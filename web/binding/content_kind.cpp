@@ -14,6 +14,7 @@ ContentKind KindOfContent(std::string_view start) {
     constexpr std::size_t kPrefix = 16;
     std::string_view line = start.substr(0, start.find('\n'));
     if (line.ends_with('\r')) line.remove_suffix(1);
+    if (line == "REPEAT_TRS") return ContentKind::kScaleText0;  // copied by type 0 alone
     const bool recordLine = line.size() >= kPrefix && line.starts_with("0002") &&
                             std::all_of(line.begin(), line.begin() + kPrefix,
                                         [](char c) { return c >= '0' && c <= '9'; });

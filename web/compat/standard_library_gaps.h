@@ -1,11 +1,13 @@
 #pragma once
 
-// emscripten 3.1.6 comes with libc++ 13, which lacks std::bit_cast and the
-// floating-point std::to_chars and std::from_chars that the library uses.
+// emscripten 3.1.6 comes with libc++ 13, which lacks std::bit_cast, the
+// floating-point std::to_chars and std::from_chars, and the range
+// algorithms that the library uses.
 // The WebAssembly build includes this header ahead of every source, so the
 // library's code stays as it is. The functions below are built and checked
 // against the standard library's own in the native test build too.
 
+#include <algorithm>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -14,6 +16,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <ranges>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -119,6 +124,20 @@ inline std::from_chars_result FloatFromChars(const char* first, const char* last
     return {ptr, std::errc{}};
 }
 
+// std::ranges::equal_range of a random-access range.
+template <class Range, class T, class Compare, class Projection>
+auto EqualRange(Range&& range, const T& value, Compare compare, Projection projection) {
+    const auto first = std::ranges::begin(range);
+    const auto last = std::ranges::end(range);
+    const auto lower = std::partition_point(first, last, [&](const auto& item) {
+        return std::invoke(compare, std::invoke(projection, item), value);
+    });
+    const auto upper = std::partition_point(lower, last, [&](const auto& item) {
+        return !std::invoke(compare, value, std::invoke(projection, item));
+    });
+    return std::ranges::subrange(lower, upper);
+}
+
 }  // namespace pluconv::compat
 
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
@@ -143,4 +162,13 @@ inline from_chars_result from_chars(const char* first, const char* last, float& 
 }
 
 }  // namespace std
+
+namespace std::ranges {
+
+template <class Range, class T, class Compare = ranges::less, class Projection = identity>
+auto equal_range(Range&& range, const T& value, Compare compare = {}, Projection projection = {}) {
+    return pluconv::compat::EqualRange(range, value, compare, projection);
+}
+
+}  // namespace std::ranges
 #endif

@@ -55,13 +55,29 @@ async function open(m, {file, utf8}) {
         answer.report = m.convert('to-binary', kPaths.input, kPaths.table, utf8, kIssueLimit);
         answer.table = tableOf(m, kPaths.table);
     } else if (kind === 'scale-text-0') {
-        answer.report = m.convert('from-scale-text', kPaths.input, kPaths.source, utf8, kIssueLimit);
+        answer.check = m.checkScaleText(kPaths.input, kIssueLimit);
+        answer.report = m.convert('from-scale-text', kPaths.input, kPaths.source, utf8, 0);
         m.convert('to-binary', kPaths.source, kPaths.table, utf8, 0);
         answer.table = tableOf(m, kPaths.table);
     } else if (kind === 'binary') {
         answer.table = tableOf(m, kPaths.input);
         answer.source = m.sourceFromBinary(kPaths.input, kPaths.source, kIssueLimit);
     }
+    answer.seconds = (performance.now() - started) / 1000;
+    return [answer];
+}
+
+async function diff(m, {files}) {
+    close(m);
+    const started = performance.now();
+    await writeFile(m, kPaths.input, files[0]);
+    await writeFile(m, kPaths.second, files[1]);
+    const kinds = [m.kindOfFile(kPaths.input), m.kindOfFile(kPaths.second)];
+    if (kinds.some((kind) => kind !== 'binary'))
+        throw new Error('Two files are compared only when both are binary PLU files.');
+    const answer = m.diff(kPaths.input, kPaths.second, kIssueLimit);
+    removeFiles(m);
+    answer.names = files.map((file) => file.name);
     answer.seconds = (performance.now() - started) / 1000;
     return [answer];
 }
@@ -85,6 +101,7 @@ function download(m, {what}) {
 const kRequests = {
     ready: () => [true],
     open,
+    diff,
     check,
     download,
     rows: (m, {first, count}) => [opened.table.rows(first, count)],

@@ -1,4 +1,4 @@
-#include "binary_file_feed.h"
+#include "file_pieces.h"
 
 #include <algorithm>
 #include <fstream>
@@ -6,8 +6,9 @@
 
 namespace pluconv::web {
 
-bool FeedFile(const std::string& path, BinaryPluReader& reader,
-              const std::function<void()>& afterPiece, std::uint64_t offset, std::uint64_t size) {
+bool ReadFilePieces(const std::string& path,
+                    const std::function<void(const char* data, std::size_t size)>& take,
+                    std::uint64_t offset, std::uint64_t size) {
     constexpr std::uint64_t kPiece = 1 << 20;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
@@ -17,8 +18,7 @@ bool FeedFile(const std::string& path, BinaryPluReader& reader,
         file.read(buffer.data(), static_cast<std::streamsize>(std::min(kPiece, size)));
         const auto got = static_cast<std::size_t>(file.gcount());
         if (got == 0) break;
-        reader.Feed(buffer.data(), got);
-        if (afterPiece) afterPiece();
+        take(buffer.data(), got);
         size -= got;
     }
     return !file.bad();
