@@ -1,6 +1,7 @@
 #include "binary_to_source.h"
 
-#include <fstream>
+#include <cstdio>
+#include <memory>
 
 #include "binary/binary_plu_reader.h"
 #include "binary/source_from_binary.h"
@@ -11,15 +12,17 @@ namespace pluconv::web {
 BinaryToSource WriteSourceFromBinary(const std::string& binaryPath, const std::string& sourcePath,
                                      std::size_t issueLimit) {
     BinaryToSource run;
-    std::ofstream out(sourcePath, std::ios::binary | std::ios::trunc);
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(sourcePath.c_str(), "wb"),
+                                                              &std::fclose);
     if (!out) return run;
+    bool wrote = true;
     std::string lines;
     std::vector<BinaryIssue> losses;
     SourceFromBinary source(lines, losses);
     BinaryPluReader reader(source);
     // Lines and losses leave after every piece, so that neither grows with the file.
     const auto drain = [&] {
-        out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        wrote = std::fwrite(lines.data(), 1, lines.size(), out.get()) == lines.size() && wrote;
         lines.clear();
         for (BinaryIssue& loss : losses) {
             if (run.losses.size() < issueLimit) run.losses.push_back(std::move(loss));
@@ -34,8 +37,7 @@ BinaryToSource WriteSourceFromBinary(const std::string& binaryPath, const std::s
     if (!read) return run;
     if (!reader.Finish()) run.fault = reader.Fault();
     drain();
-    out.close();
-    run.written = !out.fail();
+    run.written = wrote && std::fflush(out.get()) == 0;
     return run;
 }
 

@@ -5,7 +5,6 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +16,7 @@
 #include "binary_to_source.h"
 #include "content_kind.h"
 #include "diagnostic_collector.h"
+#include "file_pieces.h"
 #include "frame/code_pages.h"
 #include "scale_text_check.h"
 #include "source/plu_fields.h"
@@ -95,10 +95,9 @@ val Convert(const std::string& conversion, const std::string& inputPath,
 }
 
 std::string KindOfFile(const std::string& path) {
-    std::string start(4096, '\0');
-    std::ifstream file(path, std::ios::binary);
-    file.read(start.data(), static_cast<std::streamsize>(start.size()));
-    start.resize(static_cast<std::size_t>(file.gcount()));
+    std::string start;
+    ReadFilePieces(
+        path, [&start](const char* data, std::size_t size) { start.assign(data, size); }, 0, 4096);
     switch (KindOfContent(start)) {
         case ContentKind::kBinary:
             return "binary";
