@@ -181,8 +181,8 @@ function showDiagnostics(report) {
             element('span', {className: `severity ${d.severity}`, textContent: d.severity}), ' ',
             element('span', {className: 'message', textContent: d.message})];
         const item = d.line > 0
-            ? element('button', {type: 'button', onclick: () => showLine(d.line, d.column),
-                title: `Show line ${d.line}`}, parts)
+            ? element('button', {type: 'button', title: `Show line ${d.line}`,
+                onclick: () => { select(item); showLine(d.line, d.column); }}, parts)
             : element('div', {className: 'item'}, parts);
         Object.assign(item.dataset, {line: d.line, column: d.column, severity: d.severity});
         return element('li', {}, [item]);
@@ -196,7 +196,8 @@ function showIssues(issues, total) {
     $('diagnostics-count').textContent = total === 0 ? 'Nothing to report.'
         : `${count(total, 'record', 'records')} to look at.`;
     $('diagnostics-list').replaceChildren(...issues.map((issue) => {
-        const item = element('button', {type: 'button', onclick: () => showOffset(issue.offset)}, [
+        const item = element('button', {type: 'button',
+            onclick: () => { select(item); showOffset(issue.offset); }}, [
             element('span', {className: 'where', textContent: `offset ${issue.offset}`}), ' ',
             element('span', {className: 'message', textContent: issue.message.replace(/^offset \d+: /, '')})]);
         item.dataset.offset = issue.offset;
@@ -204,6 +205,13 @@ function showIssues(issues, total) {
     }));
     const rest = total - issues.length;
     $('diagnostics-more').textContent = rest > 0 ? `…and ${count(rest, 'more', 'more')}.` : '';
+}
+
+// Marks the diagnostic whose place is shown.
+function select(item) {
+    for (const other of $('diagnostics-list').querySelectorAll('[aria-current]'))
+        other.removeAttribute('aria-current');
+    item.setAttribute('aria-current', 'true');
 }
 
 async function showLine(line, column) {

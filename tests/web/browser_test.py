@@ -12,6 +12,7 @@ WORK/screenshots. Without Selenium it reports itself skipped (exit 77).
 """
 
 import argparse
+import base64
 import functools
 import http.server
 import os
@@ -221,7 +222,13 @@ class PageTest(unittest.TestCase):
         raise AssertionError("no file was saved for " + what)
 
     def screenshot(self, name):
-        self.driver.save_screenshot(str(self.screenshots / (name + ".png")))
+        """The whole page, beyond the window too."""
+        size = self.driver.execute_cdp_cmd("Page.getLayoutMetrics", {})["cssContentSize"]
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": size["width"], "height": size["height"],
+                     "scale": 1}})
+        (self.screenshots / (name + ".png")).write_bytes(base64.b64decode(shot["data"]))
 
     # The tool ------------------------------------------------------------
 
