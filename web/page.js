@@ -82,13 +82,13 @@ async function openFiles(files) {
     if (files.length === 0) return;
     if (files.length > 2) return fail('Drop one file, or two binary PLU files to compare.');
     const utf8 = $('utf8').checked;
-    await busy(`Reading ${[...files].map((f) => f.name).join(' and ')}…`, async () => {
-        if (files.length === 2) return showDiff(await ask({type: 'diff', files: [...files]}));
+    await busy(`Reading ${files.map((f) => f.name).join(' and ')}…`, async () => {
+        if (files.length === 2) return showDiff(await ask({type: 'diff', files}));
         return showDocument(await ask({type: 'open', file: files[0], utf8}), files);
     });
 }
 
-function showDocument(answer, files) {
+async function showDocument(answer, files) {
     $('diff').hidden = true;
     $('document').hidden = false;
     shown = {kind: answer.kind, name: answer.name, files, page: 0,
@@ -101,13 +101,13 @@ function showDocument(answer, files) {
     showActions(answer.kind);
     $('summary').textContent = summaryOf(answer);
     if (answer.kind === 'binary') {
-        const issues = [...answer.table.warnings, ...answer.source.losses];
-        showIssues(issues, answer.table.warningCount + answer.source.lossCount);
+        showIssues(answer.table.warnings, answer.table.warningCount, answer.source.losses,
+            answer.source.lossCount);
     } else {
         showDiagnostics(answer.check || answer.report || null);
     }
     $('articles').hidden = !answer.table;
-    if (answer.table) showPage();
+    if (answer.table) await showPage();
     return `Read ${answer.name} (${count(answer.size, 'byte', 'bytes')}) in ` +
         `${answer.seconds.toFixed(2)} s.`;
 }
@@ -129,7 +129,10 @@ function summaryOf(answer) {
     if (answer.kind === 'scale-text-1') return 'Scale text of type 1 does not read back into source text.';
     const t = answer.table;
     const records = count(t.rowCount, 'record', 'records');
-    if (!t.valid) return `Not a valid binary PLU file: ${t.fault.message}. The ${records} before the fault are shown.`;
+    if (!t.valid) {
+        return `Not a valid binary PLU file: ${t.fault.message}. The ${records} before the ` +
+            `fault ${t.rowCount === 1 ? 'is' : 'are'} shown.`;
+    }
     const losses = answer.source.lossCount;
     return `A valid binary PLU file of ${records}` + (losses === 0 ? '; its source text converts back into it byte for byte.'
         : `; ${count(losses, 'record has', 'records have')} no source line that gives them back.`);
@@ -191,19 +194,25 @@ function showDiagnostics(report) {
     $('diagnostics-more').textContent = rest > 0 ? `…and ${count(rest, 'more', 'more')}.` : '';
 }
 
-// A binary file's warnings and losses, each leading to its record.
-function showIssues(issues, total) {
-    $('diagnostics-count').textContent = total === 0 ? 'Nothing to report.'
-        : `${count(total, 'record', 'records')} to look at.`;
-    $('diagnostics-list').replaceChildren(...issues.map((issue) => {
-        const item = element('button', {type: 'button',
-            onclick: () => { select(item); showOffset(issue.offset); }}, [
+// A binary file's warnings, and the records that no source line gives
+// back, each leading to its record in the table.
+function showIssues(warnings, warningCount, losses, lossCount) {
+    const counts = [warningCount > 0 ? count(warningCount, 'warning', 'warnings') : '',
+        lossCount > 0 ? `${count(lossCount, 'record', 'records')} that no source line gives back` : '']
+        .filter(Boolean);
+    $('diagnostics-count').textContent = counts.length ? counts.join('; ') + '.' : 'Nothing to report.';
+    const item = (issue, label) => {
+        const button = element('button', {type: 'button',
+            onclick: () => { select(button); showOffset(issue.offset); }}, [
             element('span', {className: 'where', textContent: `offset ${issue.offset}`}), ' ',
+            element('span', {className: 'severity warning', textContent: label}), ' ',
             element('span', {className: 'message', textContent: issue.message.replace(/^offset \d+: /, '')})]);
-        item.dataset.offset = issue.offset;
-        return element('li', {}, [item]);
-    }));
-    const rest = total - issues.length;
+        button.dataset.offset = issue.offset;
+        return element('li', {}, [button]);
+    };
+    $('diagnostics-list').replaceChildren(...warnings.map((w) => item(w, 'warning')),
+        ...losses.map((loss) => item(loss, 'no source line')));
+    const rest = warningCount + lossCount - warnings.length - losses.length;
     $('diagnostics-more').textContent = rest > 0 ? `…and ${count(rest, 'more', 'more')}.` : '';
 }
 
@@ -352,7 +361,7 @@ async function showPage() {
             ...cells.map((text, c) => element('td', {textContent: text, className: c === 2 ? 'text' : ''}))]);
         if (row.operation !== 0) {
             tr.className = 'command';
-            tr.lastChild.colSpan = 13;
+            tr.lastChild.colSpan = 12;
         }
         tr.append(element('td', {textContent: String(row.offset)}));
         if (first + i === shown.highlight) tr.classList.add('highlight');
@@ -375,7 +384,7 @@ function turnPage(page, highlight = null) {
 
 $('choose').onclick = () => $('file-input').click();
 $('file-input').onchange = () => {
-    openFiles($('file-input').files);
+    openFiles([...$('file-input').files]);
     $('file-input').value = '';
 };
 $('utf8').onchange = () => {
@@ -412,7 +421,7 @@ document.addEventListener('dragleave', (event) => {
 document.addEventListener('drop', (event) => {
     event.preventDefault();
     zone.classList.remove('over');
-    openFiles(event.dataTransfer.files);
+    openFiles([...event.dataTransfer.files]);
 });
 
 ask({type: 'ready'}).then(() => setStatus('Ready: drop or choose a file.', 'ready'),

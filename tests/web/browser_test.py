@@ -317,19 +317,22 @@ class PageTest(unittest.TestCase):
             "return e.closest('ol') ? e.closest('ol').id : e.id;")
 
     def test_utf8_source(self):
-        example = (pathlib.Path(ARGS.examples) / "articles.txt").read_bytes()
-        source = self.write("articles-utf8.txt", example.decode("cp1251").encode("utf-8"))
+        example = pathlib.Path(ARGS.examples) / "articles.txt"
+        source = self.write("articles-utf8.txt", example.read_bytes().decode("cp1251").encode())
+        first_text = expected_rows(example.read_bytes())[1][2]
+        self.pick(source)
+        self.assertNotEqual(self.table()[1][3], first_text)
+        # The option reads the open file again.
         checkbox = self.driver.find_element(By.ID, "utf8")
-        checkbox.click()
+        self.act(checkbox.click)
         try:
-            self.pick(source)
+            self.assertEqual(self.table()[1][3], first_text)
             name, data = self.download("binary")
             self.assertEqual(data, self.tool_output("to-binary", "--encoding", "utf-8",
                                                     source=source))
-            self.assertEqual(data, self.tool_output("to-binary", source=pathlib.Path(
-                ARGS.examples) / "articles.txt"))
+            self.assertEqual(data, self.tool_output("to-binary", source=example))
         finally:
-            checkbox.click()
+            self.act(checkbox.click)
 
     def test_binary_file(self):
         example = pathlib.Path(ARGS.examples) / "articles.txt"

@@ -44,8 +44,6 @@ val IssueRecord(const BinaryIssue& issue) {
     val record = val::object();
     record.set("offset", Number(issue.offset));
     record.set("field", issue.field);
-    record.set("expected", QuotedBytes(issue.expected));
-    record.set("found", QuotedBytes(issue.found));
     record.set("message", issue.Message());
     return record;
 }
