@@ -221,14 +221,18 @@ class PageTest(unittest.TestCase):
             time.sleep(0.1)
         raise AssertionError("no file was saved for " + what)
 
-    def screenshot(self, name):
-        """The whole page, beyond the window too."""
+    def screenshot(self, name, whole=True):
+        """The whole page, beyond the window too, or what the window shows."""
+        path = self.screenshots / (name + ".png")
+        if not whole:
+            self.driver.save_screenshot(str(path))
+            return
         size = self.driver.execute_cdp_cmd("Page.getLayoutMetrics", {})["cssContentSize"]
         shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "captureBeyondViewport": True,
             "clip": {"x": 0, "y": 0, "width": size["width"], "height": size["height"],
                      "scale": 1}})
-        (self.screenshots / (name + ".png")).write_bytes(base64.b64decode(shot["data"]))
+        path.write_bytes(base64.b64decode(shot["data"]))
 
     # The tool ------------------------------------------------------------
 
@@ -448,7 +452,7 @@ class PageTest(unittest.TestCase):
             width = self.driver.execute_script(
                 "return [document.documentElement.scrollWidth, window.innerWidth]")
             self.assertLessEqual(width[0], width[1], "the page scrolls sideways")
-            self.screenshot("small-screen")
+            self.screenshot("small-screen", whole=False)
         finally:
             self.driver.set_window_size(1280, 1000)
 
