@@ -8,6 +8,10 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     # GCC 12 at -O3 takes std::string concatenation for overlapping copies.
     target_compile_options(pluconv_options INTERFACE -Wno-restrict)
   endif()
+  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    # The library joins its checks of an article with & on purpose, without branches.
+    target_compile_options(pluconv_options INTERFACE -Wno-bitwise-instead-of-logical)
+  endif()
   if(PLUCONV_WARNINGS_AS_ERRORS)
     target_compile_options(pluconv_options INTERFACE -Werror)
   endif()

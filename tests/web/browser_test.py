@@ -1,0 +1,481 @@
+"""The page in a real browser, as a person uses it: files dropped or picked,
+what the page shows read back from it, and every file it saves compared
+byte for byte with what the tool writes.
+
+    python3 browser_test.py --site DIR --pluconv PATH --make-source PATH
+        --examples DIR --goldens DIR --work DIR --chromium PATH
+        --chromedriver PATH [unittest arguments]
+
+It serves the page's folder on 127.0.0.1 and drives headless Chromium
+with Selenium. Each state it looks at is kept as a screenshot in
+WORK/screenshots. Without Selenium it reports itself skipped (exit 77).
+"""
+
+import argparse
+import base64
+import functools
+import http.server
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import TimeoutException
+    from selenium.webdriver.chrome.service import Service
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
+    from selenium.webdriver.support.ui import Select, WebDriverWait
+except ImportError:
+    print("skipped: no Selenium for this Python (Debian package python3-selenium)")
+    raise SystemExit(77)
+
+ARGS = argparse.Namespace()
+TIMEOUT = 60  # seconds for one step; generous for a slow shared machine
+
+# Lines that each give the conversions something to say.
+PROBLEM_LINES = [
+    b"12,4600000000042,1,9.99,2,5,0,0,0,250,1,0,1,Apples",
+    b"13,46000000000A2,1,9.99,2,5,0,0,0,250,1,0,1,Pears",
+    b"14,4600000000059,1,19.99,2,5,0,0,0,250,1,0,1",
+    b"15;4600000000066;1;9.99;2;5;0;0;0;250;1;0;1;Plums",
+    b"12,4600000000073,1,9.99,2,5,0,0,0,250,1,0,1,Apples again",
+    b"16,4600000000080,1,9.99,2,5,0,0,0,250,1,0,1,"
+    + "Очень длинное название товара для весов".encode("cp1251"),
+    b"D:abc",
+    b"17,4600000000097,1,123456789.99,2,5,0,0,0,250,7,0,1,Cherries",
+    b"",
+    b"18,4600000000103,1,9.99,2,5,0,0,0,250,1,0,1,Never read",
+]
+
+# Rows of the table of the example as the page shows them, from the
+# source lines themselves: every line of the example is plain.
+def expected_rows(source):
+    rows = []
+    for line in source.split(b"\n"):
+        line = line.rstrip(b"\r")
+        if not line:
+            break
+        if line[:1] in (b"D", b"d"):
+            argument = line.split(b":", 1)[-1]
+            what = "all PLUs" if argument in (b"A", b"a") else "PLU " + argument.decode()
+            pluno = "0" if argument in (b"A", b"a") else argument.decode()
+            rows.append([pluno, "", "D command: delete " + what])
+            continue
+        fields = line.split(b",", 13)
+        numbers = [f.decode() for f in fields[:13]]
+        text = fields[13].strip()[:28].rstrip(b" ").decode("cp1251")
+        rows.append([numbers[0], numbers[1].zfill(13), text, numbers[3]] +
+                    [numbers[i] for i in (2, 4, 5, 6, 7, 8, 9, 10, 11, 12)])
+    return rows
+
+
+def table_cells(row):
+    """A row of the page's table without its row number and offset."""
+    if len(row) == 5:  # a command spans the article columns
+        return row[1:4]
+    pluno, item, text, price, field3, *rest = row[1:-1]
+    return [pluno, item, text, price, field3] + rest
+
+
+def expected_cells(row):
+    if len(row) == 3:
+        return row
+    pluno, item, text, price, field3, *rest = row
+    return [pluno, item, text, price, field3] + rest
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, format, *args):
+        pass
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = pathlib.Path(ARGS.work)
+        shutil.rmtree(cls.work, ignore_errors=True)
+        cls.screenshots = cls.work / "screenshots"
+        cls.downloads = cls.work / "downloads"
+        cls.files = cls.work / "files"
+        for folder in (cls.screenshots, cls.downloads, cls.files):
+            folder.mkdir(parents=True)
+
+        handler = functools.partial(QuietHandler, directory=ARGS.site)
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.url = "http://127.0.0.1:%d/index.html" % cls.server.server_address[1]
+
+        cls.profile = tempfile.mkdtemp(prefix="pluconv-chromium-")
+        options = webdriver.ChromeOptions()
+        options.binary_location = ARGS.chromium
+        for argument in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                         "--disable-background-networking", "--disable-component-update",
+                         "--disable-sync", "--user-data-dir=" + cls.profile,
+                         "--window-size=1280,1000"):
+            options.add_argument(argument)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        options.add_experimental_option("prefs", {
+            "download.default_directory": str(cls.downloads),
+            "download.prompt_for_download": False,
+        })
+        cls.driver = webdriver.Chrome(service=Service(ARGS.chromedriver), options=options)
+        cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
+                                   {"behavior": "allow", "downloadPath": str(cls.downloads)})
+        cls.load(cls.url)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    # The page ------------------------------------------------------------
+
+    @classmethod
+    def load(cls, url):
+        cls.driver.get(url)
+        cls.wait_ready()
+
+    @classmethod
+    def wait_ready(cls, expect="ready"):
+        state = lambda d: d.execute_script("return document.body.dataset.state")
+        try:
+            WebDriverWait(cls.driver, TIMEOUT).until(lambda d: state(d) in ("ready", "failed"))
+        except TimeoutException:
+            raise AssertionError("the page is still busy: " + cls.status())
+        if state(cls.driver) != expect:
+            raise AssertionError("the page is %s: %s" % (state(cls.driver), cls.status()))
+
+    @classmethod
+    def status(cls):
+        return cls.driver.find_element(By.ID, "status").text
+
+    def act(self, action, expect="ready"):
+        """Runs `action` and waits until the page has done what it started."""
+        self.driver.execute_script("document.body.dataset.state = 'acting'")
+        action()
+        self.wait_ready(expect)
+
+    def text(self, element_id):
+        return self.driver.find_element(By.ID, element_id).text
+
+    def write(self, name, data):
+        path = self.files / name
+        path.write_bytes(data)
+        return path
+
+    def pick(self, *paths):
+        picker = self.driver.find_element(By.ID, "file-input")
+        self.act(lambda: picker.send_keys("\n".join(str(p.resolve()) for p in paths)))
+
+    def drop(self, *paths, expect="ready"):
+        """Drops the files on the page, as from a file manager."""
+        holder = self.driver.execute_script(
+            "const input = document.createElement('input');"
+            "input.type = 'file'; input.multiple = true; input.id = 'test-drop';"
+            "document.body.append(input); return input;")
+        holder.send_keys("\n".join(str(p.resolve()) for p in paths))
+        self.act(lambda: self.driver.execute_script(
+            "const input = document.getElementById('test-drop');"
+            "const data = new DataTransfer();"
+            "for (const file of input.files) data.items.add(file);"
+            "input.remove();"
+            "const zone = document.getElementById('drop-zone');"
+            "zone.dispatchEvent(new DragEvent('dragover', {bubbles: true, dataTransfer: data}));"
+            "zone.dispatchEvent(new DragEvent('drop', {bubbles: true, dataTransfer: data}));"),
+            expect)
+
+    def diagnostics(self):
+        """The diagnostics list as the tool prints it, without the file name."""
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('#diagnostics-list li > *')].map((item) =>"
+            "  `${item.dataset.line}:${item.dataset.column}: ${item.dataset.severity}: ` +"
+            "  item.querySelector('.message').textContent);")
+
+    def table(self):
+        return self.driver.execute_script(
+            "return [...document.querySelectorAll('#table tbody tr')].map((tr) =>"
+            "  [...tr.cells].map((td) => td.textContent));")
+
+    def download(self, what):
+        for old in self.downloads.iterdir():
+            old.unlink()
+        button = self.driver.find_element(By.CSS_SELECTOR, "[data-download='%s']" % what)
+        self.act(button.click)
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            done = [p for p in self.downloads.iterdir() if not p.name.endswith(".crdownload")]
+            if done:
+                time.sleep(0.2)  # the browser renames the file when it is whole
+                return done[0].name, done[0].read_bytes()
+            time.sleep(0.1)
+        raise AssertionError("no file was saved for " + what)
+
+    def screenshot(self, name, whole=True):
+        """The whole page, beyond the window too, or what the window shows."""
+        path = self.screenshots / (name + ".png")
+        if not whole:
+            self.driver.save_screenshot(str(path))
+            return
+        size = self.driver.execute_cdp_cmd("Page.getLayoutMetrics", {})["cssContentSize"]
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "captureBeyondViewport": True,
+            "clip": {"x": 0, "y": 0, "width": size["width"], "height": size["height"],
+                     "scale": 1}})
+        path.write_bytes(base64.b64decode(shot["data"]))
+
+    # The tool ------------------------------------------------------------
+
+    def tool(self, *arguments, expect=(0,)):
+        run = subprocess.run([ARGS.pluconv, *map(str, arguments)], capture_output=True)
+        self.assertIn(run.returncode, expect, run.stderr.decode(errors="replace"))
+        return run
+
+    def tool_output(self, *arguments, source):
+        output = self.files / ("tool-" + source.name + "." + "-".join(map(str, arguments)))
+        self.tool(*arguments, source, output)
+        return output.read_bytes()
+
+    def check_lines(self, source, target="binary"):
+        run = self.tool("check", source, "--for", target, expect=(0, 3))
+        prefix = str(source) + ":"
+        return [line[len(prefix):] for line in run.stdout.decode().splitlines()]
+
+    # The cases -----------------------------------------------------------
+
+    def test_source_text_table_and_conversions(self):
+        source = pathlib.Path(ARGS.examples) / "articles.txt"
+        self.pick(source)
+        self.assertEqual(self.text("document-title"), "articles.txt: PLU source text")
+        self.assertEqual(self.text("summary"),
+                         "35 lines read: 33 articles, 2 commands, 0 lines skipped.")
+        self.assertEqual(self.text("diagnostics-count"), "Nothing to report.")
+        self.assertEqual([table_cells(r) for r in self.table()],
+                         [expected_cells(r) for r in expected_rows(source.read_bytes())])
+        self.screenshot("source-table")
+        for what, arguments, suffix in (("binary", ["to-binary"], ".plu"),
+                                        ("scale-text-0", ["to-scale-text", "--type", "0"],
+                                         ".type0.txt"),
+                                        ("scale-text-1", ["to-scale-text", "--type", "1"],
+                                         ".type1.txt")):
+            with self.subTest(what):
+                name, data = self.download(what)
+                self.assertEqual(name, "articles" + suffix)
+                self.assertEqual(data, self.tool_output(*arguments, source=source))
+
+    def test_source_with_problems(self):
+        example = (pathlib.Path(ARGS.examples) / "articles.txt").read_bytes()
+        source = self.write("problems.txt", example[:600].rsplit(b"\n", 1)[0] + b"\n" +
+                            b"\r\n".join(PROBLEM_LINES) + b"\r\n")
+        self.drop(source)
+        self.assertEqual(self.diagnostics(), self.check_lines(source))
+        self.assertIn("warnings", self.text("diagnostics-count"))
+
+        # Each diagnostic shows its line, the column marked.
+        first = self.driver.find_element(By.CSS_SELECTOR, "#diagnostics-list button")
+        line, column = int(first.get_attribute("data-line")), int(first.get_attribute("data-column"))
+        self.act(first.click)
+        text = source.read_bytes().split(b"\n")[line - 1].rstrip(b"\r")
+        self.assertEqual(self.text("line-text"), text.decode("cp1251"))
+        mark = self.driver.find_element(By.CSS_SELECTOR, "#line-text mark").text
+        self.assertEqual(mark, text[column - 1:column].decode("cp1251"))
+        self.screenshot("source-with-problems")
+
+        for target, value in (("1", "to-scale-text-1"), ("0", "to-scale-text-0")):
+            with self.subTest(target):
+                self.act(lambda: Select(self.driver.find_element(By.ID, "target"))
+                         .select_by_value(value))
+                self.assertEqual(self.diagnostics(), self.check_lines(source, target))
+        name, data = self.download("binary")
+        self.assertEqual(data, self.tool_output("to-binary", source=source))
+
+    def test_keyboard_alone(self):
+        # Tab from the top of the page reaches the file button first.
+        self.load(self.url)
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(self.focused(), "choose")
+        source = self.write("keyboard.txt", b"\r\n".join(PROBLEM_LINES[:3]) + b"\r\n")
+        self.pick(source)
+        # The diagnostics come right after the choice of conversion, and
+        # Enter on one shows its line.
+        self.driver.execute_script("document.getElementById('target').focus()")
+        ActionChains(self.driver).send_keys(Keys.TAB).perform()
+        self.assertEqual(self.focused(), "diagnostics-list")
+        self.act(lambda: ActionChains(self.driver).send_keys(Keys.ENTER).perform())
+        self.assertTrue(self.driver.find_element(By.ID, "line-view").is_displayed())
+
+    def focused(self):
+        """The id of the focused element, or of the list that holds it."""
+        return self.driver.execute_script(
+            "const e = document.activeElement;"
+            "return e.closest('ol') ? e.closest('ol').id : e.id;")
+
+    def test_utf8_source(self):
+        example = pathlib.Path(ARGS.examples) / "articles.txt"
+        source = self.write("articles-utf8.txt", example.read_bytes().decode("cp1251").encode())
+        first_text = expected_rows(example.read_bytes())[1][2]
+        self.pick(source)
+        self.assertNotEqual(self.table()[1][3], first_text)
+        # The option reads the open file again.
+        checkbox = self.driver.find_element(By.ID, "utf8")
+        self.act(checkbox.click)
+        try:
+            self.assertEqual(self.table()[1][3], first_text)
+            name, data = self.download("binary")
+            self.assertEqual(data, self.tool_output("to-binary", "--encoding", "utf-8",
+                                                    source=source))
+            self.assertEqual(data, self.tool_output("to-binary", source=example))
+        finally:
+            self.act(checkbox.click)
+
+    def test_binary_file(self):
+        example = pathlib.Path(ARGS.examples) / "articles.txt"
+        binary = self.write("articles.plu", self.tool_output("to-binary", source=example))
+        self.pick(binary)
+        self.assertEqual(self.text("document-title"), "articles.plu: binary PLU file")
+        self.assertEqual(self.text("summary"), "A valid binary PLU file of 35 records; its "
+                         "source text converts back into it byte for byte.")
+        self.assertEqual([table_cells(r) for r in self.table()],
+                         [expected_cells(r) for r in expected_rows(example.read_bytes())])
+        self.screenshot("binary-table")
+        name, source = self.download("source")
+        self.assertEqual(name, "articles.source.txt")
+        self.assertEqual(source, self.tool("dump", "--format", "source", binary).stdout)
+        back = self.write("back.txt", source)
+        self.assertEqual(self.tool_output("to-binary", source=back), binary.read_bytes())
+
+    def test_binary_file_with_faults(self):
+        example = pathlib.Path(ARGS.examples) / "articles.txt"
+        good = self.tool_output("to-binary", source=example)
+        # Cut inside the last record: the records before it are all shown.
+        self.pick(self.write("cut.plu", good[:-10]))
+        self.assertRegex(self.text("summary"),
+                         r"^Not a valid binary PLU file: offset \d+: block records: .*"
+                         r" The 34 records before the fault are shown\.$")
+        self.assertEqual(len(self.table()), 34)
+        # A record with a byte the converter never writes: a warning that leads to its row.
+        damaged = bytearray(good)
+        separator = 25 + 15 + 27 + 15 + 45  # the first article's separator byte
+        damaged[separator] = ord("#")
+        self.pick(self.write("damaged.plu", bytes(damaged)))
+        item = self.driver.find_element(By.CSS_SELECTOR, "#diagnostics-list button")
+        self.assertEqual(item.get_attribute("data-offset"), str(separator))
+        self.act(item.click)
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "tr.highlight td").text, "2")
+
+    def test_type0_scale_text(self):
+        scale_text = pathlib.Path(ARGS.goldens) / "articles_without_commands.type0.txt"
+        self.pick(scale_text)
+        self.assertEqual(self.text("document-title"),
+                         "articles_without_commands.type0.txt: scale text of type 0")
+        self.assertEqual(self.text("summary"),
+                         "66 lines checked. Read back into source text: 33 articles.")
+        self.assertEqual(self.text("diagnostics-count"), "Nothing to report.")
+        self.assertEqual(len(self.table()), 33)
+        name, data = self.download("source")
+        self.assertEqual(data, self.tool_output("from-scale-text", source=scale_text))
+
+        # A line cut short: the checks say what dump --scale-text says, and
+        # the read-back stops there.
+        lines = scale_text.read_bytes().split(b"\r\n")
+        lines[3] = lines[3][:40]
+        damaged = self.write("damaged.type0.txt", b"\r\n".join(lines))
+        self.pick(damaged)
+        checks = self.tool("dump", "--scale-text", damaged, expect=(3,)).stderr.decode()
+        prefix = str(damaged) + ":"
+        self.assertEqual(self.diagnostics(),
+                         [line[len(prefix):] for line in checks.splitlines()][:-1])
+        self.assertRegex(self.text("summary"), r"Read back into source text: 1 article, up to "
+                         r"line 4, .*\.$")
+
+    def test_large_file_pages_and_diagnostic_limit(self):
+        generated = self.files / "generated.txt"
+        subprocess.run([ARGS.make_source, "--unique", "--no-commands", "2500", generated],
+                       check=True)
+        self.pick(generated)
+        self.assertEqual(self.text("page-position"), "Rows 1–50 of 2,500")
+        self.act(lambda: self.driver.find_element(By.ID, "next-page").click())
+        self.assertEqual(self.text("page-position"), "Rows 51–100 of 2,500")
+        self.assertEqual(self.table()[0][:2], ["51", "51"])
+        self.act(lambda: self.driver.find_element(By.ID, "last-page").click())
+        self.assertEqual(self.text("page-position"), "Rows 2,451–2,500 of 2,500")
+        go = self.driver.find_element(By.ID, "go-to-row")
+        go.send_keys("1234")
+        self.act(lambda: go.send_keys(Keys.ENTER))
+        self.assertEqual(self.driver.find_element(By.CSS_SELECTOR, "tr.highlight td").text, "1234")
+
+        many = self.write("many-problems.txt", b"1,2,3\r\n" * 1500)
+        self.pick(many)
+        self.assertEqual(len(self.diagnostics()), 1000)
+        self.assertEqual(self.text("diagnostics-more"), "…and 500 more.")
+
+    def test_diff_of_two_binary_files(self):
+        example = (pathlib.Path(ARGS.examples) / "articles.txt").read_bytes()
+        lines = example.split(b"\r\n")
+        changed = [line for line in lines if not line.startswith(b"5,")]
+        changed[2] = changed[2].replace(b",145.50,", b",150.00,")
+        changed.insert(10, b"40,2000000000001,1,1.25,2,5,0,0,0,0,0,0,0,Pears")
+        a = self.write("a.plu", self.tool_output("to-binary", source=self.write("a.txt", example)))
+        b = self.write("b.plu", self.tool_output(
+            "to-binary", source=self.write("b.txt", b"\r\n".join(changed))))
+        self.drop(a, b)
+        self.assertEqual(self.text("diff-title"), "a.plu → b.plu")
+        told = self.tool("dump", "--diff", a, b, expect=(4,)).stdout.decode().splitlines()
+        self.assertEqual(self.text("diff-summary"), told[-1] + ".")
+        rows = self.driver.execute_script(
+            "return [...document.querySelectorAll('#diff-table tbody tr')].map((tr) =>"
+            "  [tr.dataset.kind, tr.cells[2].textContent,"
+            "   [...tr.querySelectorAll('td.changed')].map((td) => td.textContent)]);")
+        self.assertEqual(rows, [["changed", "2", ["145.50 → 150.00"]], ["added", "40", []],
+                                ["removed", "5", []]])
+        self.assertIn("  PLU 2: price 145.50 -> 150.00", told)
+        self.screenshot("diff")
+
+        self.drop(a, pathlib.Path(ARGS.examples) / "articles.txt", expect="failed")
+        self.assertEqual(self.status(),
+                         "Two files are compared only when both are binary PLU files.")
+
+    def test_small_screen(self):
+        self.driver.set_window_size(390, 844)
+        try:
+            self.pick(pathlib.Path(ARGS.examples) / "articles.txt")
+            width = self.driver.execute_script(
+                "return [document.documentElement.scrollWidth, window.innerWidth]")
+            self.assertLessEqual(width[0], width[1], "the page scrolls sideways")
+            self.screenshot("small-screen", whole=False)
+        finally:
+            self.driver.set_window_size(1280, 1000)
+
+    def test_opened_from_disk(self):
+        self.load(pathlib.Path(ARGS.site, "index.html").resolve().as_uri())
+        try:
+            self.pick(pathlib.Path(ARGS.examples) / "articles.txt")
+            self.assertEqual(self.text("summary"),
+                             "35 lines read: 33 articles, 2 commands, 0 lines skipped.")
+            self.screenshot("opened-from-disk")
+        finally:
+            self.load(self.url)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("site", "pluconv", "make-source", "examples", "goldens", "work", "chromium",
+                 "chromedriver"):
+        parser.add_argument("--" + name, required=True)
+    global ARGS
+    ARGS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,321 @@
+// The binding layer's face to JavaScript: plain objects and arrays built
+// from the library's records, files named by paths in the module's
+// in-memory file system.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "binary_file_diff.h"
+#include "binary_table.h"
+#include "binary_to_source.h"
+#include "content_kind.h"
+#include "diagnostic_collector.h"
+#include "file_pieces.h"
+#include "frame/code_pages.h"
+#include "scale_text_check.h"
+#include "source/plu_fields.h"
+#include "source_line.h"
+#include "web_conversion.h"
+
+namespace pluconv::web {
+namespace {
+
+using emscripten::val;
+
+template <typename T>
+double Number(T value) {
+    return static_cast<double>(value);
+}
+
+template <typename T, typename Convert>
+val ArrayOf(const std::vector<T>& items, Convert convert) {
+    val array = val::array();
+    for (const T& item : items) array.call<void>("push", convert(item));
+    return array;
+}
+
+val IssueRecord(const BinaryIssue& issue) {
+    val record = val::object();
+    record.set("offset", Number(issue.offset));
+    record.set("field", issue.field);
+    record.set("message", issue.Message());
+    return record;
+}
+
+val DiagnosticRecord(const Diagnostic& d) {
+    val record = val::object();
+    record.set("kind", std::string(KindName(d.kind)));
+    record.set("severity", std::string(SeverityName(SeverityOf(d.kind))));
+    record.set("file", std::string(d.file == DiagnosticFile::kInput ? "input" : "output"));
+    record.set("line", Number(d.line));
+    record.set("column", Number(d.column));
+    record.set("message", d.message);
+    return record;
+}
+
+WebConversion ConversionNamed(const std::string& name) {
+    if (name == "to-scale-text-0") return WebConversion::kToScaleText0;
+    if (name == "to-scale-text-1") return WebConversion::kToScaleText1;
+    if (name == "from-scale-text") return WebConversion::kScaleTextToSource;
+    return WebConversion::kToBinary;
+}
+
+// {result, diagnostics: [...], counts: {note, warning, error, total}, summary: {...}}
+val Convert(const std::string& conversion, const std::string& inputPath,
+            const std::string& outputPath, bool utf8, double limit) {
+    DiagnosticCollector collector(static_cast<std::size_t>(limit));
+    const int result =
+        RunConversion(ConversionNamed(conversion), inputPath, outputPath,
+                      utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kBytes, collector);
+    val counts = val::object();
+    counts.set("note", Number(collector.Count(Severity::kNote)));
+    counts.set("warning", Number(collector.Count(Severity::kWarning)));
+    counts.set("error", Number(collector.Count(Severity::kError)));
+    counts.set("total", Number(collector.Total()));
+    const ConversionSummary& s = collector.Summary();
+    val summary = val::object();
+    summary.set("linesRead", Number(s.linesRead));
+    summary.set("articles", Number(s.articles));
+    summary.set("commands", Number(s.commands));
+    summary.set("skipped", Number(s.skipped));
+    val report = val::object();
+    report.set("result", result);
+    report.set("diagnostics", ArrayOf(collector.Kept(), DiagnosticRecord));
+    report.set("counts", counts);
+    report.set("summary", summary);
+    return report;
+}
+
+std::string KindOfFile(const std::string& path) {
+    std::string start;
+    ReadFilePieces(
+        path, [&start](const char* data, std::size_t size) { start.assign(data, size); }, 0, 4096);
+    switch (KindOfContent(start)) {
+        case ContentKind::kBinary:
+            return "binary";
+        case ContentKind::kScaleText0:
+            return "scale-text-0";
+        case ContentKind::kScaleText1:
+            return "scale-text-1";
+        case ContentKind::kSourceText:
+            break;
+    }
+    return "source";
+}
+
+// An article's fields; the texts as UTF-8 for the page, the scale's
+// bytes being Windows-1251, without the spaces that fill the text.
+val RecordValues(const PluRecordValues& r) {
+    const std::string_view text = r.Text().substr(0, r.Text().find_last_not_of(' ') + 1);
+    val record = val::object();
+    record.set("offset", Number(r.offset));
+    record.set("pluno", r.pluno);
+    record.set("itemCode", Cp1251ToUtf8(r.ItemCode()));
+    record.set("text", Cp1251ToUtf8(text));
+    record.set("price", r.price);
+    record.set("field3", r.field3);
+    record.set("field5", r.field5);
+    record.set("field6", r.field6);
+    record.set("field7", r.field7);
+    record.set("field8", r.field8);
+    record.set("field9", r.field9);
+    record.set("field10", r.field10);
+    record.set("field11", (r.flags & kFlagField11) != 0 ? 1 : 0);
+    record.set("field12", (r.flags & kFlagField12) != 0 ? 1 : 0);
+    record.set("field13", (r.flags & kFlagField13) != 0 ? 1 : 0);
+    record.set("otherFlags", r.flags & ~(kFlagField11 | kFlagField12 | kFlagField13));
+    return record;
+}
+
+// {operation, offset, pluno, ...the article's fields}
+val RowRecord(const TableRow& row) {
+    if (row.operation == Operation::kPluData) {
+        val record = RecordValues(row.values);
+        record.set("operation", 0);
+        return record;
+    }
+    val record = val::object();
+    record.set("operation", static_cast<int>(row.operation));
+    record.set("offset", Number(row.values.offset));
+    record.set("pluno", row.values.pluno);
+    return record;
+}
+
+std::unique_ptr<BinaryTable> OpenTable(const std::string& path, double issueLimit) {
+    return std::make_unique<BinaryTable>(path, static_cast<std::size_t>(issueLimit));
+}
+
+// {valid, fault: issue or null, warnings: [...], warningCount, rowCount}
+val TableCheck(const BinaryTable& table) {
+    val check = val::object();
+    check.set("opened", table.Opened());
+    check.set("valid", table.Valid());
+    check.set("fault", table.Fault() ? IssueRecord(*table.Fault()) : val::null());
+    check.set("warnings", ArrayOf(table.Warnings(), IssueRecord));
+    check.set("warningCount", Number(table.WarningCount()));
+    check.set("rowCount", Number(table.RowCount()));
+    return check;
+}
+
+val TableRows(const BinaryTable& table, double first, double count) {
+    return ArrayOf(table.Rows(static_cast<std::size_t>(first), static_cast<std::size_t>(count)),
+                   RowRecord);
+}
+
+val TableRowAt(const BinaryTable& table, double offset) {
+    const std::optional<std::size_t> row = table.RowAt(static_cast<std::uint64_t>(offset));
+    return row ? val(Number(*row)) : val::null();
+}
+
+// {written, fault, losses: [...], lossCount}
+val SourceFromBinaryFile(const std::string& binaryPath, const std::string& sourcePath,
+                         double issueLimit) {
+    const BinaryToSource run =
+        WriteSourceFromBinary(binaryPath, sourcePath, static_cast<std::size_t>(issueLimit));
+    val record = val::object();
+    record.set("written", run.written);
+    record.set("fault", run.fault ? IssueRecord(*run.fault) : val::null());
+    record.set("losses", ArrayOf(run.losses, IssueRecord));
+    record.set("lossCount", Number(run.lossCount));
+    return record;
+}
+
+// {operation, pluno, offset}
+val CommandRecord(const std::optional<CommandValues>& command) {
+    if (!command) return val::null();
+    val record = val::object();
+    record.set("operation", static_cast<int>(command->operation));
+    record.set("pluno", command->pluNumber);
+    record.set("offset", Number(command->offset));
+    return record;
+}
+
+const char* DifferenceName(DifferenceKind kind) {
+    switch (kind) {
+        case DifferenceKind::kCommandChanged:
+            return "command-changed";
+        case DifferenceKind::kCommandAdded:
+            return "command-added";
+        case DifferenceKind::kCommandRemoved:
+            return "command-removed";
+        case DifferenceKind::kRecordChanged:
+            return "changed";
+        case DifferenceKind::kRecordAdded:
+            return "added";
+        case DifferenceKind::kRecordRemoved:
+            return "removed";
+        case DifferenceKind::kOrderChanged:
+            break;
+    }
+    return "order";
+}
+
+val DifferenceRecord(const BinaryDifference& d) {
+    val record = val::object();
+    record.set("kind", std::string(DifferenceName(d.kind)));
+    record.set("stretch", Number(d.stretch));
+    record.set("pluno", d.pluno);
+    record.set("occurrence", Number(d.occurrence));
+    record.set("commandA", CommandRecord(d.commandA));
+    record.set("commandB", CommandRecord(d.commandB));
+    record.set("recordA", d.recordA ? RecordValues(*d.recordA) : val::null());
+    record.set("recordB", d.recordB ? RecordValues(*d.recordB) : val::null());
+    record.set("fields",
+               ArrayOf(d.fields, [](PluField f) { return std::string(PluFieldName(f)); }));
+    return record;
+}
+
+// {opened, faultA, faultB, differences: [...], count, counts: {kind: n}}
+val Diff(const std::string& pathA, const std::string& pathB, double limit) {
+    const FileDiff diff = DiffFiles(pathA, pathB, static_cast<std::size_t>(limit));
+    val counts = val::object();
+    for (std::size_t kind = 0; kind < diff.byKind.size(); ++kind) {
+        counts.set(DifferenceName(static_cast<DifferenceKind>(kind)), Number(diff.byKind[kind]));
+    }
+    val record = val::object();
+    record.set("opened", diff.opened);
+    record.set("faultA", diff.faultA ? IssueRecord(*diff.faultA) : val::null());
+    record.set("faultB", diff.faultB ? IssueRecord(*diff.faultB) : val::null());
+    record.set("differences", ArrayOf(diff.differences, DifferenceRecord));
+    record.set("count", Number(diff.count));
+    record.set("counts", counts);
+    return record;
+}
+
+// The checks of type-0 scale text as diagnostics: {lines, diagnostics, counts, readBack}
+val CheckScaleTextFile(const std::string& path, double limit) {
+    const ScaleTextCheck check = CheckScaleText(path, static_cast<std::size_t>(limit));
+    val counts = val::object();
+    std::uint64_t total = 0;
+    for (const Severity severity : {Severity::kNote, Severity::kWarning, Severity::kError}) {
+        const std::uint64_t n = check.bySeverity[static_cast<std::size_t>(severity)];
+        counts.set(SeverityName(severity), Number(n));
+        total += n;
+    }
+    counts.set("total", Number(total));
+    val readBack = val::object();
+    readBack.set("articles", Number(check.readBack.articles));
+    readBack.set("line", Number(check.readBack.line));
+    readBack.set("reason", check.readBack.reason);
+    val record = val::object();
+    record.set("opened", check.opened);
+    record.set("lines", Number(check.lines));
+    record.set("diagnostics", ArrayOf(check.issues, [](const ScaleTextIssue& issue) {
+                   val d = val::object();
+                   d.set("severity", std::string(SeverityName(issue.severity)));
+                   d.set("line", Number(issue.line));
+                   d.set("column", Number(issue.column));
+                   d.set("message", issue.message);
+                   return d;
+               }));
+    record.set("counts", counts);
+    record.set("readBack", readBack);
+    return record;
+}
+
+// {before, marked, after}: the line split around the byte at `column`
+// (with the rest of its character in UTF-8), or null past the end.
+val LineAt(const std::string& path, double number, double column, bool utf8) {
+    const std::optional<std::string> line = SourceLineAt(path, static_cast<std::uint64_t>(number));
+    if (!line) return val::null();
+    const std::string_view bytes = *line;
+    const std::size_t at =
+        std::min(bytes.size(), static_cast<std::size_t>(std::max(column, 1.0)) - 1);
+    std::size_t end = std::min(bytes.size(), at + 1);
+    if (utf8) {
+        while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80) ++end;
+    }
+    const auto text = [utf8](std::string_view part) {
+        return utf8 ? std::string(part) : Cp1251ToUtf8(part);
+    };
+    val record = val::object();
+    record.set("before", text(bytes.substr(0, at)));
+    record.set("marked", text(bytes.substr(at, end - at)));
+    record.set("after", text(bytes.substr(end)));
+    return record;
+}
+
+}  // namespace
+}  // namespace pluconv::web
+
+EMSCRIPTEN_BINDINGS(pluconv) {
+    using namespace emscripten;
+    using namespace pluconv::web;
+    function("kindOfFile", &KindOfFile);
+    function("convert", &Convert);
+    function("sourceFromBinary", &SourceFromBinaryFile);
+    function("diff", &Diff);
+    function("checkScaleText", &CheckScaleTextFile);
+    function("lineAt", &LineAt);
+    class_<pluconv::web::BinaryTable>("BinaryTable")
+        .constructor(&OpenTable)
+        .function("check", &TableCheck)
+        .function("rows", &TableRows)
+        .function("rowAt", &TableRowAt);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "diagnostic_collector.h"
+#include "frame/conversion_options.h"
+
+namespace pluconv::web {
+
+// The library's conversions, as the page offers them.
+enum class WebConversion { kToBinary, kToScaleText0, kToScaleText1, kScaleTextToSource };
+
+// Runs one conversion from a file to a file, or only checks the input when
+// `outputPath` is empty, with `collector` attached. Returns the library's
+// result code.
+int RunConversion(WebConversion conversion, const std::string& inputPath,
+                  const std::string& outputPath, SourceEncoding encoding,
+                  DiagnosticCollector& collector);
+
+}  // namespace pluconv::web

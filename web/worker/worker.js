@@ -1,0 +1,126 @@
+// The page's requests, answered in turn by the library built to
+// WebAssembly. Files live in the module's memory file system only.
+
+const kIssueLimit = 1000;
+const kPaths = {
+    input: '/input',
+    second: '/second',
+    table: '/table.plu',
+    source: '/source.txt',
+    output: '/output',
+};
+const kDownloads = {
+    'binary': 'to-binary',
+    'scale-text-0': 'to-scale-text-0',
+    'scale-text-1': 'to-scale-text-1',
+};
+
+let modulePromise = null;
+let opened = null;  // {kind, utf8, table}
+
+function library() {
+    modulePromise = modulePromise || createPluconv();
+    return modulePromise;
+}
+
+function removeFiles(m) {
+    for (const path of Object.values(kPaths)) {
+        if (m.FS.analyzePath(path).exists) m.FS.unlink(path);
+    }
+}
+
+function close(m) {
+    if (opened && opened.table) opened.table.delete();
+    opened = null;
+    removeFiles(m);
+}
+
+async function writeFile(m, path, file) {
+    m.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()), {canOwn: true});
+}
+
+function tableOf(m, path) {
+    opened.table = new m.BinaryTable(path, kIssueLimit);
+    return opened.table.check();
+}
+
+async function open(m, {file, utf8}) {
+    close(m);
+    const started = performance.now();
+    await writeFile(m, kPaths.input, file);
+    const kind = m.kindOfFile(kPaths.input);
+    opened = {kind, utf8, table: null};
+    const answer = {kind, name: file.name, size: file.size};
+    if (kind === 'source') {
+        answer.report = m.convert('to-binary', kPaths.input, kPaths.table, utf8, kIssueLimit);
+        answer.table = tableOf(m, kPaths.table);
+    } else if (kind === 'scale-text-0') {
+        answer.check = m.checkScaleText(kPaths.input, kIssueLimit);
+        answer.report = m.convert('from-scale-text', kPaths.input, kPaths.source, utf8, 0);
+        m.convert('to-binary', kPaths.source, kPaths.table, utf8, 0);
+        answer.table = tableOf(m, kPaths.table);
+    } else if (kind === 'binary') {
+        answer.table = tableOf(m, kPaths.input);
+        answer.source = m.sourceFromBinary(kPaths.input, kPaths.source, kIssueLimit);
+    }
+    answer.seconds = (performance.now() - started) / 1000;
+    return [answer];
+}
+
+async function diff(m, {files}) {
+    close(m);
+    const started = performance.now();
+    await writeFile(m, kPaths.input, files[0]);
+    await writeFile(m, kPaths.second, files[1]);
+    const kinds = [m.kindOfFile(kPaths.input), m.kindOfFile(kPaths.second)];
+    if (kinds.some((kind) => kind !== 'binary'))
+        throw new Error('Two files are compared only when both are binary PLU files.');
+    const answer = m.diff(kPaths.input, kPaths.second, kIssueLimit);
+    removeFiles(m);
+    answer.names = files.map((file) => file.name);
+    answer.seconds = (performance.now() - started) / 1000;
+    return [answer];
+}
+
+function check(m, {conversion}) {
+    return [m.convert(conversion, kPaths.input, '', opened.utf8, kIssueLimit)];
+}
+
+function download(m, {what}) {
+    let path = kPaths.source;
+    if (what in kDownloads) {
+        const report = m.convert(kDownloads[what], kPaths.input, kPaths.output, opened.utf8, 0);
+        if (report.result !== 0) throw new Error(`the conversion failed with result ${report.result}`);
+        path = kPaths.output;
+    }
+    const bytes = m.FS.readFile(path);
+    if (path === kPaths.output) m.FS.unlink(path);
+    return [{bytes}, [bytes.buffer]];
+}
+
+const kRequests = {
+    ready: () => [true],
+    open,
+    diff,
+    check,
+    download,
+    rows: (m, {first, count}) => [opened.table.rows(first, count)],
+    rowAt: (m, {offset}) => [opened.table.rowAt(offset)],
+    line: (m, {line, column}) => [m.lineAt(kPaths.input, line, column, opened.utf8)],
+};
+
+async function answer({id, request}) {
+    try {
+        const m = await library();
+        const [result, transfer] = await kRequests[request.type](m, request);
+        postMessage({id, result}, transfer || []);
+    } catch (error) {
+        postMessage({id, error: String((error && error.message) || error)});
+    }
+}
+
+// One request at a time, in order: each may use the files of the last open.
+let queue = Promise.resolve();
+onmessage = (event) => {
+    queue = queue.then(() => answer(event.data));
+};
