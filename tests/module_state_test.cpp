@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <latch>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -34,17 +34,19 @@ TEST(ModuleState, EachThreadHasItsOwn) {
     const ModuleStateGuard guard(mainState);
     // Both guards live while each thread shows its message: a state shared
     // by the threads would send both to the one guarded last.
-    std::latch guarded(1), shown(1);
+    // Promises rather than a latch: with the 32-bit MinGW runtime under Wine, the
+    // latch never woke its waiter.
+    std::promise<void> guarded, shown;
     std::thread worker([&] {
         const ModuleState otherState{&Capture, &other};
         const ModuleStateGuard workerGuard(otherState);
-        guarded.count_down();
-        shown.wait();
+        guarded.set_value();
+        shown.get_future().wait();
         ShowMessage("worker");
     });
-    guarded.wait();
+    guarded.get_future().wait();
     ShowMessage("main");
-    shown.count_down();
+    shown.set_value();
     worker.join();
     EXPECT_EQ(main, "main");
     EXPECT_EQ(other, "worker");
