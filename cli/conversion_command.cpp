@@ -27,14 +27,16 @@ std::string DisplayName(const std::string& path, bool isInput) {
     return path;
 }
 
-CLI::App* AddConversionCommand(CLI::App& app, const ConversionCommand& spec,
+CLI::App* AddConversionCommand(CLI::App& app, const ConversionCommand& conversion,
                                std::function<int(CPluConverter&)> convert, int& exitStatus,
                                std::function<std::optional<int>()> refuseArguments) {
-    auto* command = app.add_subcommand(spec.name, spec.description);
+    auto* command = app.add_subcommand(conversion.name, conversion.description);
     auto files = std::make_shared<FilePair>();
     auto flags = std::make_shared<ConversionFlags>();
-    command->add_option(spec.input.name, files->input, spec.input.description)->required();
-    command->add_option(spec.output.name, files->output, spec.output.description)->required();
+    command->add_option(conversion.input.name, files->input, conversion.input.description)
+        ->required();
+    command->add_option(conversion.output.name, files->output, conversion.output.description)
+        ->required();
     command->add_flag("-q,--quiet", flags->quiet, "show errors only, no warnings or notes");
     command->add_flag("--strict", flags->strict,
                       "treat any warning as a failure: exit 3 and write no output file");
@@ -43,7 +45,7 @@ CLI::App* AddConversionCommand(CLI::App& app, const ConversionCommand& spec,
                       "that is not of the kind written");
     AddEncodingOption(*command, flags->encoding);
 
-    command->callback([spec, files, flags, convert = std::move(convert),
+    command->callback([conversion, files, flags, convert = std::move(convert),
                        refuseArguments = std::move(refuseArguments), &exitStatus] {
         if (refuseArguments) {
             if (const std::optional<int> status = refuseArguments()) {
@@ -51,8 +53,8 @@ CLI::App* AddConversionCommand(CLI::App& app, const ConversionCommand& spec,
                 return;
             }
         }
-        if (const auto refusal =
-                RefusalFor(*files, {spec.inputIsSource, spec.outputKind, flags->force})) {
+        if (const auto refusal = RefusalFor(
+                *files, {conversion.inputIsSource, conversion.outputKind, flags->force})) {
             WriteError("pluconv: " + *refusal + "\n");
             exitStatus = kExitFileFailed;
             return;
