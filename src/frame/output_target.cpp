@@ -1,5 +1,6 @@
 #include "frame/output_target.h"
 
+#include <functional>
 #include <utility>
 
 #include "frame/temporary_names.h"
@@ -58,32 +59,30 @@ void OutputTarget::BeginStandardOutput() {
 bool OutputTarget::CreateTemporary() {
     file_ = platform::CreateNameless(place_);
     if (file_ != kNoHandle) return true;
-    const TemporaryNames names;
-    for (unsigned attempt = 0; attempt < TemporaryNames::kAttempts; ++attempt) {
-        const platform::NativePath name = names.Name(attempt);
-        // Told before the file exists, so that no moment goes untold.
-        Announce(&name);
+    return TakeTemporaryName([this](const platform::NativePath& name) {
         file_ = platform::CreateNamed(place_, name);
-        if (file_ != kNoHandle) {
-            temporaryName_ = name;
-            return true;
-        }
-        if (!platform::NameTaken()) break;
-    }
-    const KeptError kept;
-    Announce(nullptr);
-    return false;
+        return file_ != kNoHandle;
+    });
 }
 
 // A nameless file gets its name only now, complete: until then a process
 // that ends leaves nothing of it.
 bool OutputTarget::NameTemporary() {
     if (!temporaryName_.empty()) return true;
+    return TakeTemporaryName([this](const platform::NativePath& name) {
+        return platform::LinkNameless(place_, file_, name);
+    });
+}
+
+// Fresh temporary names until `take` succeeds with one or fails for another
+// reason than the name being taken. Each is told before it is taken, so that
+// no moment goes untold.
+bool OutputTarget::TakeTemporaryName(const std::function<bool(const platform::NativePath&)>& take) {
     const TemporaryNames names;
     for (unsigned attempt = 0; attempt < TemporaryNames::kAttempts; ++attempt) {
         const platform::NativePath name = names.Name(attempt);
         Announce(&name);
-        if (platform::LinkNameless(place_, file_, name)) {
+        if (take(name)) {
             temporaryName_ = name;
             return true;
         }

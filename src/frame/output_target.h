@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "frame/platform_file.h"
 
 namespace pluconv {
@@ -41,6 +43,7 @@ private:
 
     bool CreateTemporary();
     bool NameTemporary();
+    bool TakeTemporaryName(const std::function<bool(const platform::NativePath&)>& take);
     void DropTemporary();
     void Announce(const platform::NativePath* name) const;
 
