@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <fstream>
 
+#include "binary/plu_record_layout.h"
 #include "file_identity.h"
 
 namespace pluconv::cli {
 namespace {
 
-constexpr std::string_view kBinaryMagicStart = "ZARQ_PX27_BINFILE";
 constexpr std::size_t kHeadSize = 4096;
 
 const char* KindName(FileKind kind) {
@@ -43,12 +43,12 @@ bool LooksLike(FileKind kind, const std::string& head) {
     const std::string_view line = FirstLine(head);
     switch (kind) {
         case FileKind::kBinary:
-            return head.starts_with(kBinaryMagicStart);
+            return head.starts_with(kBinaryMagicPrefix);
         case FileKind::kScaleText:
             // Every scale-text line is a record line, a copied line or the keyword.
             return line.starts_with("0002") || line.starts_with("REPEAT_TRS");
         case FileKind::kSource:
-            return !head.starts_with(kBinaryMagicStart) &&
+            return !head.starts_with(kBinaryMagicPrefix) &&
                    (std::count(line.begin(), line.end(), ',') >= 13 || line.starts_with('D') ||
                     line.starts_with('d') || line.starts_with('S'));
     }

@@ -15,6 +15,8 @@ struct ByteField {
 };
 
 constexpr std::string_view kBinaryMagic = "ZARQ_PX27_BINFILE_V4.01  ";
+// The magic without its version: how a binary PLU file of any version starts.
+constexpr std::string_view kBinaryMagicPrefix = kBinaryMagic.substr(0, 17);
 
 constexpr std::size_t kBlockHeaderSize = 15;
 constexpr std::size_t kPluRecordSize = 68;

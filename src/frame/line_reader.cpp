@@ -74,6 +74,11 @@ bool LineReader::Fail(Failure failure) {
     return false;
 }
 
+std::string LinesAhead::Unread() const {
+    return (all ? "" : "at least ") + std::to_string(nonEmpty) +
+           (nonEmpty == 1 ? " more line is" : " more lines are") + " not read";
+}
+
 LinesAhead CountLinesAhead(LineReader& reader, std::size_t byteLimit) {
     reader.OnlyLookFromHere();
     LinesAhead ahead;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -58,7 +59,11 @@ private:
 struct LinesAhead {
     std::uint64_t nonEmpty = 0;
     bool all = true;  // false when the limit cut the count short
+
+    // "3 more lines are not read", "at least 3 ..." when the count was cut short.
+    std::string Unread() const;
 };
-LinesAhead CountLinesAhead(LineReader& reader, std::size_t byteLimit);
+constexpr std::size_t kLinesAheadLimit = 1024 * 1024;
+LinesAhead CountLinesAhead(LineReader& reader, std::size_t byteLimit = kLinesAheadLimit);
 
 }  // namespace pluconv

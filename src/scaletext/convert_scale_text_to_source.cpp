@@ -9,12 +9,10 @@
 namespace pluconv {
 namespace {
 
-constexpr std::size_t kLookAhead = 1024 * 1024;
-
 // Says where and why the read-back stopped, unless it met only the end.
 void ReportStop(LineConversion& conversion, const SourceLine& line, std::size_t expected) {
     const std::uint64_t at = conversion.reader.LineNumber();
-    const LinesAhead ahead = CountLinesAhead(conversion.reader, kLookAhead);
+    const LinesAhead ahead = CountLinesAhead(conversion.reader);
     if (line.text.empty() && ahead.nonEmpty == 0) return;
     const std::string kind = expected == type0::kPluLine207.size() ? "207" : "208";
     std::string why = "the line has " + std::to_string(line.text.size()) + " characters, a " +
@@ -22,10 +20,7 @@ void ReportStop(LineConversion& conversion, const SourceLine& line, std::size_t 
     if (line.text.size() == expected) why = "the " + kind + " line has no line end";
     if (at == 1 && line.text.starts_with("\xEF\xBB\xBF"))
         why += " (the file starts with a UTF-8 byte-order mark)";
-    if (ahead.nonEmpty > 0) {
-        why += "; " + std::string(ahead.all ? "" : "at least ") + std::to_string(ahead.nonEmpty) +
-               (ahead.nonEmpty == 1 ? " more line is" : " more lines are") + " not read";
-    }
+    if (ahead.nonEmpty > 0) why += "; " + ahead.Unread();
     conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, at, 1,
                                   "the read-back stops here: " + why);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "binary/plu_record_layout.h"
 #include "frame/code_pages.h"
 #include "frame/white_space.h"
 #include "source/fast_plu_scan.h"
@@ -13,11 +14,8 @@ namespace {
 
 // PLU numbers tracked for repeats: a bitmap of 125 KB.
 constexpr std::int64_t kTrackedPlu = 1'000'000;
-// How far past the end of the input lines are counted.
-constexpr std::size_t kLookAhead = 1024 * 1024;
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-constexpr std::string_view kBinaryMagicStart = "ZARQ_PX27_BINFILE";
 
 bool IsPlainNumber(std::string_view text) {
     return !text.empty() &&
@@ -67,7 +65,7 @@ void SourceChecks::CheckFirstLine(std::string_view line) {
     } else if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) {
         Report(DiagnosticKind::kByteOrderMark, 1,
                "the file starts with a UTF-16 byte-order mark: UTF-16 text cannot be read");
-    } else if (line.starts_with(kBinaryMagicStart)) {
+    } else if (line.starts_with(kBinaryMagicPrefix)) {
         Report(DiagnosticKind::kBinarySource, 1,
                "the file starts with the binary PLU magic: it is a binary PLU file, not source "
                "text");
@@ -181,14 +179,11 @@ void SourceChecks::EndOfInput(std::string_view line) {
     summary_.linesRead = reader_.LineNumber();
     if (!diagnostics_) return;
     const std::uint64_t at = reader_.LineNumber();
-    const LinesAhead ahead = CountLinesAhead(reader_, kLookAhead);
+    const LinesAhead ahead = CountLinesAhead(reader_);
     if (ahead.nonEmpty == 0) return;
-    const std::string count = (ahead.all ? "" : "at least ") + std::to_string(ahead.nonEmpty);
     diagnostics_.Report(DiagnosticKind::kInputEndedEarly, at, 1,
                         std::string("the input ends at this ") +
-                            (line.empty() ? "empty line" : "stop line") + ": " + count +
-                            (ahead.nonEmpty == 1 ? " more line is" : " more lines are") +
-                            " not read");
+                            (line.empty() ? "empty line" : "stop line") + ": " + ahead.Unread());
 }
 
 std::string_view SourceChecks::ForScale(std::string_view line, std::string_view text,
