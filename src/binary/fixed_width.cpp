@@ -11,6 +11,10 @@ namespace pluconv {
 
 void PutText(std::span<char> field, std::string_view text) {
     std::fill(field.begin(), field.end(), ' ');
+    PutTextOverSpaces(field, text);
+}
+
+void PutTextOverSpaces(std::span<char> field, std::string_view text) {
     std::copy_n(text.begin(), std::min(text.size(), field.size()), field.begin());
 }
 
@@ -31,19 +35,9 @@ ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width) {
 
 namespace {
 
-// "00" to "99", for writing two digits at a time.
-constexpr auto kDigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pairs[2 * i] = static_cast<char>('0' + i / 10);
-        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// Writes `value` zero-padded over the whole field, from its last digits;
-// false when the field is too narrow for it.
-template <typename Unsigned>
+// Writes `value` zero-padded over the whole field, from its last digits,
+// the zeros only with kFill; false when the field is too narrow for it.
+template <bool kFill, typename Unsigned>
 bool PutUnsigned(std::span<char> field, Unsigned value) {
     std::size_t at = field.size();
     while (value != 0 && at >= 2) {
@@ -59,22 +53,33 @@ bool PutUnsigned(std::span<char> field, Unsigned value) {
         at = 0;
     }
     // Short fills, cheaper by hand than as a library call.
-    for (std::size_t i = 0; i < at; ++i) field[i] = '0';
+    if constexpr (kFill)
+        for (std::size_t i = 0; i < at; ++i) field[i] = '0';
     return value == 0;
+}
+
+template <bool kFill>
+void PutNumberFilling(std::span<char> field, std::int64_t value) {
+    // The common case, a number that fits; in 32 bits where it can, as
+    // they divide faster on every machine the library runs on.
+    if (value >= 0 && value <= 0xFFFFFFFF) {
+        if (PutUnsigned<kFill>(field, static_cast<std::uint32_t>(value))) return;
+    } else if (value >= 0 && PutUnsigned<kFill>(field, static_cast<std::uint64_t>(value))) {
+        return;
+    }
+    // Longer than the field: its first characters cover all of it.
+    const ZeroPadded text = FormatZeroPadded(value, field.size());
+    std::copy_n(text.chars, std::min(text.size, field.size()), field.begin());
 }
 
 }  // namespace
 
 void PutNumber(std::span<char> field, std::int64_t value) {
-    // The common case, a number that fits; in 32 bits where it can, as
-    // they divide faster on every machine the library runs on.
-    if (value >= 0 && value <= 0xFFFFFFFF) {
-        if (PutUnsigned(field, static_cast<std::uint32_t>(value))) return;
-    } else if (value >= 0 && PutUnsigned(field, static_cast<std::uint64_t>(value))) {
-        return;
-    }
-    const ZeroPadded text = FormatZeroPadded(value, field.size());
-    std::copy_n(text.chars, std::min(text.size, field.size()), field.begin());
+    PutNumberFilling<true>(field, value);
+}
+
+void PutLongNumberOverZeros(std::span<char> field, std::int64_t value) {
+    PutNumberFilling<false>(field, value);
 }
 
 void PutDigits(std::span<char> field, std::string_view digits) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -15,6 +16,8 @@ namespace pluconv {
 
 // Spaces over the whole field, then the text's first bytes, as many as fit.
 void PutText(std::span<char> field, std::string_view text);
+// The same over a field of spaces, as a line template has them.
+void PutTextOverSpaces(std::span<char> field, std::string_view text);
 
 // A decimal zero-padded to `width` characters, as "%0*d" prints it; longer
 // when the number needs more.
@@ -27,6 +30,28 @@ ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width);
 
 // The zero-padded decimal of the field's width, cut to its first characters.
 void PutNumber(std::span<char> field, std::int64_t value);
+// "00" to "99", for writing two digits at a time.
+inline constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (std::size_t i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+void PutLongNumberOverZeros(std::span<char> field, std::int64_t value);
+// The same over a field of zeros, as a line template has them: only the
+// significant digits are written. Inline for the small numbers most fields hold.
+inline void PutNumberOverZeros(std::span<char> field, std::int64_t value) {
+    if (static_cast<std::uint64_t>(value) < 100 && field.size() >= 2) {
+        const auto pair = static_cast<std::size_t>(value) * 2;
+        field[field.size() - 2] = kDigitPairs[pair];
+        field[field.size() - 1] = kDigitPairs[pair + 1];
+    } else {
+        PutLongNumberOverZeros(field, value);
+    }
+}
 // The same for a number given by its decimal digits, no more than fit.
 void PutDigits(std::span<char> field, std::string_view digits);
 // The item code of an article: from its digits where the scan kept them.

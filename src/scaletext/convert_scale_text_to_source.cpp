@@ -34,14 +34,14 @@ int CPluConverter::ConvertScaleTextToSource() {
         // line of that kind has no pair, while a 208 line still completes
         // its own.
         LineReader& reader = conversion.reader;
-        std::string sourceLine;
+        std::string buffer;
         for (SourceLine line; reader.Next(line);) {
             if (line.text.size() != type0::kPluLine207.size() || !line.terminated) {
                 if (conversion.diagnostics) ReportStop(conversion, line, type0::kPluLine207.size());
                 return;
             }
-            sourceLine.clear();
-            AppendSourceLine(line.text, sourceLine, conversion.encoding);
+            const std::string_view sourceLine =
+                SourceLineFromType0(line.text, buffer, conversion.encoding);
             if (!reader.Next(line)) {
                 conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, reader.LineNumber(),
                                               1,

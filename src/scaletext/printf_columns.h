@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,22 @@
 // The decimal point is always ".", whatever the locale.
 namespace pluconv {
 
-void AppendRightAligned(std::string& out, std::string_view text, std::size_t width);
-void AppendInteger(std::string& out, std::int64_t value, std::size_t width = 0);
-void AppendFixed(std::string& out, float value, std::size_t width, int precision);
+// The most characters a value of each kind takes, before any width.
+constexpr std::size_t kIntegerRoom = std::numeric_limits<std::int64_t>::digits10 + 2;
+// The largest float in full, its sign, the point and up to 31 decimals.
+constexpr std::size_t kFixedRoom = std::numeric_limits<float>::max_exponent10 + 4 + 32;
+
+// Each writes at `at`, which has room for eight characters, the value's
+// characters or the width, whichever is most, and gives the end of what it
+// wrote.
+char* PutRightAligned(char* at, std::string_view text, std::size_t width);
+char* PutInteger(char* at, std::int64_t value, std::size_t width = 0);
+char* PutFixed(char* at, float value, std::size_t width, int precision);
+// "%*.2f" of float(hundredths / 100.0), without the float where that is exact.
+char* PutHundredths(char* at, std::int32_t hundredths, std::size_t width);
+// "%*.*f" of float(value), without the float where that is exact.
+char* PutWholeFixed(char* at, std::int32_t value, std::size_t width, int precision);
+
+void AppendInteger(std::string& out, std::int64_t value);
 
 }  // namespace pluconv

@@ -20,6 +20,12 @@ constexpr std::string_view FieldIn(std::string_view line, LineField f) {
     return line.substr(f.at, f.width);
 }
 
+// Whether a template holds only `c` over a field, so that writing the
+// field over it can leave those characters alone.
+constexpr bool HoldsOnly(std::string_view lineTemplate, LineField f, char c) {
+    return FieldIn(lineTemplate, f).find_first_not_of(c) == std::string_view::npos;
+}
+
 // A line to write fields over, holding a copy of its template.
 class FixedLine {
 public:
@@ -67,6 +73,13 @@ constexpr LineField kField9{98, 3};
 constexpr LineField kField8{101, 3};
 constexpr LineField kField6{104, 3};
 
+// What the writer fills over the template's zeros and spaces.
+static_assert(HoldsOnly(kPluLine207, kText, ' '));
+static_assert(HoldsOnly(kPluLine207, kPrice, '0') && HoldsOnly(kPluLine207, kField7, '0') &&
+              HoldsOnly(kPluLine207, kField5, '0') && HoldsOnly(kPluLine207, kField10, '0') &&
+              HoldsOnly(kPluLine207, kField3, '0') && HoldsOnly(kPluLine207, kField9, '0') &&
+              HoldsOnly(kPluLine207, kField8, '0') && HoldsOnly(kPluLine207, kField6, '0'));
+
 // The lines of a D command: these prefixes with the operation written in,
 // then the PLU number (0 for all PLUs) as "%06d" in full; the first line
 // ends in 23 spaces.
@@ -110,6 +123,12 @@ constexpr LineField kField6{42, 3};  // 208 line, as are the three below
 constexpr LineField kField9{68, 3};
 constexpr LineField kField8{71, 3};
 constexpr LineField kField10{74, 11};
+
+// What the writer fills over the template's zeros.
+static_assert(HoldsOnly(kPluLine207, kPrice, '0') && HoldsOnly(kPluLine207, kField7, '0') &&
+              HoldsOnly(kPluLine207, kField3, '0') && HoldsOnly(kPluLine207, kField5, '0'));
+static_assert(HoldsOnly(kPluLine208, kField6, '0') && HoldsOnly(kPluLine208, kField9, '0') &&
+              HoldsOnly(kPluLine208, kField8, '0') && HoldsOnly(kPluLine208, kField10, '0'));
 
 constexpr StorageLayout kStorage = ScaleTextStorage(
     {kPluno, kItemCode, kField3, kPrice, kField5, kField6, kField7, kField8, kField9, kField10},

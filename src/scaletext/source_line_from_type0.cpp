@@ -46,52 +46,67 @@ std::int32_t ColumnNumber(std::string_view column) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(value, 0x7FFFFFFF));
 }
 
+// A text column trimmed; most end in a run of the template's spaces,
+// dropped eight at a time first.
+std::string_view TrimmedText(std::string_view text) {
+    constexpr std::string_view kEightSpaces = "        ";
+    while (text.ends_with(kEightSpaces)) text.remove_suffix(kEightSpaces.size());
+    return TrimWhiteSpace(text);
+}
+
 int Bit(std::uint32_t flags, std::uint16_t bit) {
     return (flags & bit) != 0 ? 1 : 0;
 }
 
 }  // namespace
 
-void AppendSourceLine(std::string_view line, std::string& out, SourceEncoding encoding) {
+std::string_view SourceLineFromType0(std::string_view line, std::string& buffer,
+                                     SourceEncoding encoding) {
     using namespace type0;
+    // Bytes copied as they stand, in the encoding of the source written:
+    // UTF-8 takes up to three bytes for a Windows-1251 one.
+    constexpr std::size_t kCopiedRoom = 3 * (kItemCode.width + kText.width);
+    // Eleven integers, two fixed-point numbers, the copied bytes and 13 commas.
+    constexpr std::size_t kRoom = 11 * kIntegerRoom + 2 * kFixedRoom + kCopiedRoom + 13;
+    static_assert(kIntegerRoom >= kPluno.width && kFixedRoom >= 8);
+    if (buffer.size() < kRoom) buffer.resize(kRoom);
+
     const auto number = [line](LineField f) { return ColumnNumber(FieldIn(line, f)); };
-    // Bytes copied as they stand, in the encoding of the source written.
-    const auto appendCopied = [&out, encoding](std::string_view bytes, std::size_t width) {
+    const auto copied = [encoding](char* at, std::string_view bytes, std::size_t width) {
         if (encoding == SourceEncoding::kUtf8)
-            AppendRightAligned(out, Cp1251ToUtf8(bytes), width);
-        else
-            AppendRightAligned(out, bytes, width);
+            return PutRightAligned(at, Cp1251ToUtf8(bytes), width);
+        return PutRightAligned(at, bytes, width);
     };
     const std::uint32_t flags = LeadingHex(FieldIn(line, kFlags));
 
-    AppendInteger(out, number(kPluno), 6);
-    out += ',';
-    appendCopied(FieldIn(line, kItemCode), 13);
-    out += ',';
-    AppendInteger(out, number(kField3), 2);
-    out += ',';
-    AppendFixed(out, static_cast<float>(number(kPrice) / 100.0), 7, 2);
-    out += ',';
-    AppendInteger(out, number(kField5), 2);
-    out += ',';
-    AppendInteger(out, number(kField6), 3);
-    out += ',';
-    AppendInteger(out, number(kField7));
-    out += ',';
-    AppendInteger(out, number(kField8), 3);
-    out += ',';
-    AppendInteger(out, number(kField9), 3);
-    out += ',';
+    char* const begin = buffer.data();
+    char* at = PutInteger(begin, number(kPluno), 6);
+    *at++ = ',';
+    at = copied(at, FieldIn(line, kItemCode), 13);
+    *at++ = ',';
+    at = PutInteger(at, number(kField3), 2);
+    *at++ = ',';
+    at = PutHundredths(at, number(kPrice), 7);
+    *at++ = ',';
+    at = PutInteger(at, number(kField5), 2);
+    *at++ = ',';
+    at = PutInteger(at, number(kField6), 3);
+    *at++ = ',';
+    at = PutInteger(at, number(kField7));
+    *at++ = ',';
+    at = PutInteger(at, number(kField8), 3);
+    *at++ = ',';
+    at = PutInteger(at, number(kField9), 3);
+    *at++ = ',';
     // Written unscaled, so read unscaled: the round trip keeps the value.
-    AppendFixed(out, static_cast<float>(number(kField10)), 8, 3);
-    out += ',';
-    AppendInteger(out, Bit(flags, kFlagField11));
-    out += ',';
-    AppendInteger(out, Bit(flags, kFlagField12));
-    out += ',';
-    AppendInteger(out, Bit(flags, kFlagField13));
-    out += ',';
-    appendCopied(TrimWhiteSpace(FieldIn(line, kText)), 0);
+    at = PutWholeFixed(at, number(kField10), 8, 3);
+    for (const std::uint16_t bit : {kFlagField11, kFlagField12, kFlagField13}) {
+        *at++ = ',';
+        *at++ = static_cast<char>('0' + Bit(flags, bit));
+    }
+    *at++ = ',';
+    at = copied(at, TrimmedText(FieldIn(line, kText)), 0);
+    return {begin, static_cast<std::size_t>(at - begin)};
 }
 
 }  // namespace pluconv
