@@ -9,15 +9,6 @@
 
 namespace pluconv {
 
-void PutText(std::span<char> field, std::string_view text) {
-    std::fill(field.begin(), field.end(), ' ');
-    PutTextOverSpaces(field, text);
-}
-
-void PutTextOverSpaces(std::span<char> field, std::string_view text) {
-    std::copy_n(text.begin(), std::min(text.size(), field.size()), field.begin());
-}
-
 ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width) {
     char digits[24];
     const auto magnitude =
@@ -80,12 +71,6 @@ void PutNumber(std::span<char> field, std::int64_t value) {
 
 void PutLongNumberOverZeros(std::span<char> field, std::int64_t value) {
     PutNumberFilling<false>(field, value);
-}
-
-void PutDigits(std::span<char> field, std::string_view digits) {
-    const std::size_t zeros = field.size() - digits.size();
-    std::fill_n(field.begin(), zeros, '0');
-    std::copy(digits.begin(), digits.end(), field.begin() + static_cast<std::ptrdiff_t>(zeros));
 }
 
 void PutHex4(std::span<char> field, std::uint16_t value) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <span>
@@ -14,10 +16,18 @@
 // scale-text lines.
 namespace pluconv {
 
-// Spaces over the whole field, then the text's first bytes, as many as fit.
-void PutText(std::span<char> field, std::string_view text);
-// The same over a field of spaces, as a line template has them.
-void PutTextOverSpaces(std::span<char> field, std::string_view text);
+// The writers of every record and line, inline, so that the fields' widths,
+// known where they are called, make their fills and copies plain stores.
+
+// The text's first bytes over a field of spaces, as many as fit.
+inline void PutTextOverSpaces(std::span<char> field, std::string_view text) {
+    std::memcpy(field.data(), text.data(), std::min(text.size(), field.size()));
+}
+// Spaces over the whole field, then the text's first bytes.
+inline void PutText(std::span<char> field, std::string_view text) {
+    std::memset(field.data(), ' ', field.size());
+    PutTextOverSpaces(field, text);
+}
 
 // A decimal zero-padded to `width` characters, as "%0*d" prints it; longer
 // when the number needs more.
@@ -53,7 +63,15 @@ inline void PutNumberOverZeros(std::span<char> field, std::int64_t value) {
     }
 }
 // The same for a number given by its decimal digits, no more than fit.
-void PutDigits(std::span<char> field, std::string_view digits);
+inline void PutDigits(std::span<char> field, std::string_view digits) {
+    if (digits.size() == field.size()) {  // the common item code of all 13 digits
+        std::memcpy(field.data(), digits.data(), field.size());
+        return;
+    }
+    const std::size_t zeros = field.size() - digits.size();
+    std::memset(field.data(), '0', zeros);
+    std::memcpy(field.data() + zeros, digits.data(), digits.size());
+}
 // The item code of an article: from its digits where the scan kept them.
 inline void PutItemCode(std::span<char> field, const PluFields& fields) {
     if (!fields.itemCodeDigits.empty() && fields.itemCodeDigits.size() <= field.size())
