@@ -15,6 +15,7 @@ int CPluConverter::ConvertToBinary(int scaleType) {
     const auto writeBlocks = [](LineConversion& conversion) {
         BinaryPluWriter writer(conversion.output);
         SourceChecks checks(conversion, kBinaryStorage);
+        PluFields fields;  // ScanArticle sets all of them from each line
         for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
             const std::string_view line = checks.Begin(read);
             const BinaryLineKind kind = ClassifyForBinary(line);
@@ -28,7 +29,6 @@ int CPluConverter::ConvertToBinary(int scaleType) {
                 writer.AddCommand(command);
                 continue;
             }
-            PluFields fields;  // every record starts from zeros
             if (checks.ScanArticle(line, fields, ScanPluLine)) writer.AddRecord(fields);
         }
         writer.WritePending();

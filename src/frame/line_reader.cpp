@@ -15,32 +15,21 @@ constexpr std::size_t kMaxBufferSize = LineReader::kMaxLineLength + 2;
 
 LineReader::LineReader(InputFile& file) : file_(file), buffer_(kInitialBufferSize) {}
 
-bool LineReader::Next(SourceLine& line) {
-    std::size_t searched = begin_;
+bool LineReader::NextAfterRefill(SourceLine& line) {
     for (;;) {
-        const char* data = buffer_.data();
-        const void* lf = std::memchr(data + searched, '\n', end_ - searched);
-        if (lf != nullptr) {
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-            std::size_t length = at - begin_;
-            if (length > 0 && data[at - 1] == '\r') --length;
-            ++lineNumber_;
-            if (length > kMaxLineLength) return Fail(Failure::kLineTooLong);
-            line = {std::string_view(data + begin_, length), true};
-            begin_ = at + 1;
-            return true;
-        }
         if (atEnd_) {
             if (begin_ == end_) return false;
             ++lineNumber_;
             if (end_ - begin_ > kMaxLineLength) return Fail(Failure::kLineTooLong);
-            line = {std::string_view(data + begin_, end_ - begin_), false};
+            line = {std::string_view(buffer_.data() + begin_, end_ - begin_), false};
             begin_ = end_;
             return true;
         }
         const std::size_t scanned = end_ - begin_;
         if (!Refill()) return false;
-        searched = begin_ + scanned;
+        const void* lf =
+            std::memchr(buffer_.data() + begin_ + scanned, '\n', end_ - begin_ - scanned);
+        if (lf != nullptr) return Next(line);
     }
 }
 

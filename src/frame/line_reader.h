@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,20 @@ public:
     explicit LineReader(InputFile& file);
 
     // False once the input is used up, or when reading it failed.
-    bool Next(SourceLine& line);
+    bool Next(SourceLine& line) {
+        // Inline for the line that is whole in the buffer, as nearly all are.
+        const char* const data = buffer_.data();
+        const void* lf = std::memchr(data + begin_, '\n', end_ - begin_);
+        if (lf == nullptr) return NextAfterRefill(line);
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+        std::size_t length = at - begin_;
+        if (length > 0 && data[at - 1] == '\r') --length;
+        ++lineNumber_;
+        if (length > kMaxLineLength) return Fail(Failure::kLineTooLong);
+        line = {std::string_view(data + begin_, length), true};
+        begin_ = at + 1;
+        return true;
+    }
     // Reading failed before the reader only looked.
     bool Failed() const { return failure_ != Failure::kNone && !failedLooking_; }
     Failure HowItFailed() const { return failure_; }
@@ -40,6 +54,8 @@ public:
     void OnlyLookFromHere() { lookingAhead_ = true; }
 
 private:
+    // Next() for a line that is not whole in the buffer, or the last one.
+    bool NextAfterRefill(SourceLine& line);
     bool Refill();
     bool Fail(Failure failure);
 

@@ -68,6 +68,7 @@ void WritePassThrough(std::string_view line, OutputFile& out) {
 void WriteType0ScaleText(LineConversion& conversion) {
     OutputFile& out = conversion.output;
     SourceChecks checks(conversion, type0::kStorage);
+    PluFields fields;  // ScanArticle sets all of them from each line
     for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
         const std::string_view line = checks.Begin(read);
         switch (ClassifyForType0(line)) {
@@ -91,7 +92,6 @@ void WriteType0ScaleText(LineConversion& conversion) {
                 break;
             }
             case Type0LineKind::kPlu: {
-                PluFields fields;  // every article starts from zeros
                 if (checks.ScanArticle(line, fields, ScanPluLine)) WriteArticle(fields, out);
                 break;
             }

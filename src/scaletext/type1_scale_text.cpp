@@ -41,13 +41,13 @@ void WriteArticle(const PluFields& f, OutputFile& out) {
 
 void WriteType1ScaleText(LineConversion& conversion) {
     SourceChecks checks(conversion, type1::kStorage);
+    PluFields fields;  // ScanArticle sets all of them from each line
     for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
         const std::string_view line = checks.Begin(read);
         if (line.empty()) {
             checks.EndOfInput(line);
             return;
         }
-        PluFields fields;  // every article starts from zeros
         if (checks.ScanArticle(line, fields, ScanPluLinePlain))
             WriteArticle(fields, conversion.output);
     }

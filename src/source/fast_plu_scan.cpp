@@ -51,7 +51,8 @@ struct FieldWalk {
 
     // One to nine digits and the comma after them. A lone digit, the most
     // common field, takes a shorter way.
-    bool Int32(std::int32_t& out) {
+    // Inline at every field, as a call costs as much as a short field.
+    [[gnu::always_inline]] bool Int32(std::int32_t& out) {
         if (p == end) return false;
         const unsigned first = static_cast<unsigned char>(*p) - unsigned{'0'};
         if (first > 9) return false;
@@ -113,7 +114,8 @@ bool Walk(std::string_view line, PluFields& f) {
     const char* const itemCode = walk.p;
     if (!walk.Int64(f.itemCode)) return false;
     const auto itemCodeSize = static_cast<std::size_t>(walk.p - 1 - itemCode);
-    if (itemCodeSize <= kItemCodeDigits) f.itemCodeDigits = {itemCode, itemCodeSize};
+    f.itemCodeDigits = itemCodeSize <= kItemCodeDigits ? std::string_view(itemCode, itemCodeSize)
+                                                       : std::string_view();
     if (!walk.Int32(f.field3) || !walk.Float(f.price) || !walk.Int32(f.field5) ||
         !walk.Int32(f.field6) || !walk.Int32(f.field7) || !walk.Int32(f.field8) ||
         !walk.Int32(f.field9) || !walk.Float(f.field10) || !walk.Int32(f.field11) ||

@@ -8,7 +8,7 @@ namespace pluconv {
 
 // The common PLU line read in one walk: thirteen plain unsigned decimals,
 // each followed by a comma (`price` and `field10` may have a fraction), then
-// the text. False for any line it does not take (a space, a sign, an empty
+// the text, into every field. False for any line it does not take (a space, a sign, an empty
 // field, a long number, an exponent, a letter...), with `fields` partly
 // written; every line it takes, both the tolerant scan and type 1's plain
 // scan read to the same values.

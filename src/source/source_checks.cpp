@@ -6,7 +6,6 @@
 #include "binary/plu_record_layout.h"
 #include "frame/code_pages.h"
 #include "frame/white_space.h"
-#include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 
 namespace pluconv {
@@ -72,7 +71,7 @@ void SourceChecks::CheckFirstLine(std::string_view line) {
     }
 }
 
-bool SourceChecks::ScanArticle(std::string_view line, PluFields& fields, PluScan scan) {
+bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan) {
     // The common line takes one walk; any other goes to the exact scan,
     // which says where it ended only to someone listening.
     const bool plain = FastScanPluLine(line, fields);

@@ -7,6 +7,7 @@
 
 #include "frame/line_conversion.h"
 #include "source/d_command.h"
+#include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 #include "source/field_storage.h"
 #include "source/plu_fields.h"
@@ -25,11 +26,20 @@ public:
     // source loses its byte-order mark.
     std::string_view Begin(const SourceLine& line);
 
-    // Scans a PLU line with `scan` (the tolerant scan, or type 1's plain
-    // one), fits its text for the scale and tells what the output cannot
-    // hold. False for a line that gives no article.
+    // Scans a PLU line into all of `fields` with `scan` (the tolerant scan,
+    // or type 1's plain one), fits its text for the scale and tells what the
+    // output cannot hold. False for a line that gives no article.
     using PluScan = bool (*)(std::string_view, PluFields&, ScanEnd*);
-    bool ScanArticle(std::string_view line, PluFields& fields, PluScan scan);
+    bool ScanArticle(std::string_view line, PluFields& fields, PluScan scan) {
+        // The common line: plain bytes in one walk, and nothing to tell.
+        if (encoding_ == SourceEncoding::kBytes && FastScanPluLine(line, fields) &&
+            (!diagnostics_ || (fields.text.size() <= layout_.textWidth &&
+                               ArticleFits(fields, largest_) && !Repeats(fields.pluno)))) {
+            ++summary_.articles;
+            return true;
+        }
+        return ScanArticleCarefully(line, fields, scan);
+    }
 
     void Blank() { ++summary_.skipped; }
     void Command(std::string_view line, std::string_view argument, const DCommand& command);
@@ -37,6 +47,8 @@ public:
     void EndOfInput(std::string_view line);
 
 private:
+    bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan);
+
     struct Finding {
         DiagnosticKind kind;
         LineMessage message;
