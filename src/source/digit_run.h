@@ -20,6 +20,30 @@ inline std::uint64_t EightDigitsValue(std::uint64_t digits) {
            32;
 }
 
+// The high bit of each byte of `offset` (a word of bytes less '0', by xor)
+// that is no digit; a carry out of such a byte can only mark the bytes
+// after it.
+inline std::uint64_t NotDigitBytes(std::uint64_t offset) {
+    return ((offset + 0x7676767676767676) | offset) & 0x8080808080808080;
+}
+
+// The value of the thirteen digits at `p`, as two overlapping words; false
+// when they are not all digits (or the host is not little-endian).
+inline bool ReadThirteenDigits(const char* p, std::uint64_t& value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t first;
+        std::uint64_t last;  // the last eight, of which three are the first's
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + 5, sizeof last);
+        first ^= 0x3030303030303030;
+        last ^= 0x3030303030303030;
+        if ((NotDigitBytes(first) | NotDigitBytes(last)) != 0) return false;
+        value = EightDigitsValue(first) * 100000 + EightDigitsValue(last & 0xFFFFFFFFFF000000);
+        return true;
+    }
+    return false;
+}
+
 // Reads whole words of eight decimal digits at `p` into `value` (appended
 // to what it holds; it wraps past 19 digits, so callers bound the count),
 // while eight bytes can be read; stops at the first word that is not all
@@ -31,11 +55,7 @@ inline void TakeEightDigitWords(const char*& p, const char* end, std::uint64_t& 
         while (end - p >= 8) {
             std::uint64_t word;
             std::memcpy(&word, p, sizeof word);
-            const std::uint64_t offset = word ^ 0x3030303030303030;
-            // The high bit of each byte that is no digit; a carry out of such a
-            // byte can only mark the bytes after it.
-            const std::uint64_t notDigit =
-                ((offset + 0x7676767676767676) | offset) & 0x8080808080808080;
+            const std::uint64_t notDigit = NotDigitBytes(word ^ 0x3030303030303030);
             const int count = notDigit == 0 ? 8 : std::countr_zero(notDigit) / 8;
             if (count > 0) {
                 const std::uint64_t digits = (word - 0x3030303030303030) << (8 * (8 - count));

@@ -15,7 +15,7 @@ constexpr std::size_t kInt64Digits = 18;
 // The item code's columns, in the record and in scale text.
 constexpr std::size_t kItemCodeDigits = 13;
 // The short decimals the exact scan computes with one double operation.
-constexpr std::uint64_t kFloatLimit = 10'000'000;
+constexpr auto kFloatLimit = static_cast<std::uint64_t>(kFastDecimalLimit);
 constexpr std::size_t kFractionDigits = 10;
 constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
 
@@ -69,9 +69,16 @@ struct FieldWalk {
         return true;
     }
 
-    // Up to 18 digits, the long ones eight at a time, and the comma.
+    // Up to 18 digits, the long ones eight at a time, and the comma. The
+    // common item code of thirteen takes two words.
     bool Int64(std::int64_t& out) {
         std::uint64_t value = 0;
+        if (static_cast<std::size_t>(end - p) > kItemCodeDigits && p[kItemCodeDigits] == ',' &&
+            ReadThirteenDigits(p, value)) {
+            out = static_cast<std::int64_t>(value);
+            p += kItemCodeDigits + 1;
+            return true;
+        }
         const char* const start = p;
         TakeEightDigitWords(p, end, value);
         Digits(value);

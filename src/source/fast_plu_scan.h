@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "source/plu_fields.h"
@@ -13,5 +14,8 @@ namespace pluconv {
 // written; every line it takes, both the tolerant scan and type 1's plain
 // scan read to the same values.
 bool FastScanPluLine(std::string_view line, PluFields& fields);
+
+// What the articles it takes keep to: no value below 0, and decimals below this.
+constexpr std::int64_t kFastDecimalLimit = 10'000'000;
 
 }  // namespace pluconv

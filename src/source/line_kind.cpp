@@ -4,13 +4,7 @@
 
 namespace pluconv {
 
-BinaryLineKind ClassifyForBinary(std::string_view line) {
-    if (line.empty() || line.front() == 'S') return BinaryLineKind::kEndOfInput;
-    if (line.front() == 'D' || line.front() == 'd') return BinaryLineKind::kDCommand;
-    return BinaryLineKind::kPlu;
-}
-
-Type0LineKind ClassifyForType0(std::string_view line) {
+Type0LineKind ClassifyLineForType0(std::string_view line) {
     if (line.empty()) return Type0LineKind::kEndOfInput;
     if (line.starts_with("0002600000")) return Type0LineKind::kPassThrough;
     const std::string_view trimmed = TrimWhiteSpace(line);

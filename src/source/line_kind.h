@@ -11,7 +11,11 @@ enum class BinaryLineKind {
     kPlu,         // anything else
 };
 
-BinaryLineKind ClassifyForBinary(std::string_view line);
+inline BinaryLineKind ClassifyForBinary(std::string_view line) {
+    if (line.empty() || line.front() == 'S') return BinaryLineKind::kEndOfInput;
+    if (line.front() == 'D' || line.front() == 'd') return BinaryLineKind::kDCommand;
+    return BinaryLineKind::kPlu;
+}
 
 // The kinds of source line that scale type 0 tells apart, tested in this order.
 enum class Type0LineKind {
@@ -23,6 +27,12 @@ enum class Type0LineKind {
     kPlu,          // anything else
 };
 
-Type0LineKind ClassifyForType0(std::string_view line);
+Type0LineKind ClassifyLineForType0(std::string_view line);
+inline Type0LineKind ClassifyForType0(std::string_view line) {
+    // A line that starts with a digit other than 0 can only be a PLU line:
+    // the common case, told at once.
+    if (!line.empty() && line.front() >= '1' && line.front() <= '9') return Type0LineKind::kPlu;
+    return ClassifyLineForType0(line);
+}
 
 }  // namespace pluconv

@@ -6,6 +6,7 @@
 #include "binary/plu_record_layout.h"
 #include "frame/code_pages.h"
 #include "frame/white_space.h"
+#include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 
 namespace pluconv {
@@ -40,7 +41,9 @@ SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layo
       summary_(conversion.summary),
       encoding_(conversion.encoding),
       layout_(layout),
-      largest_(LargestStored(layout)) {
+      largest_(LargestStored(layout)),
+      decimalsFit_(largest_[kPriceField] >= 100 * kFastDecimalLimit &&
+                   largest_[kField10Field] >= kFastDecimalLimit) {
     if (diagnostics_) seenPlu_.resize((kTrackedPlu + 63) / 64);
 }
 
@@ -48,8 +51,7 @@ void SourceChecks::Report(DiagnosticKind kind, std::size_t column, std::string m
     diagnostics_.Report(kind, reader_.LineNumber(), column, std::move(message));
 }
 
-std::string_view SourceChecks::Begin(const SourceLine& line) {
-    if (reader_.LineNumber() != 1) return line.text;
+std::string_view SourceChecks::BeginFile(const SourceLine& line) {
     if (encoding_ == SourceEncoding::kUtf8 && line.text.starts_with(kUtf8Mark))
         return line.text.substr(kUtf8Mark.size());
     if (diagnostics_) CheckFirstLine(line.text);

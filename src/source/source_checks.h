@@ -24,7 +24,9 @@ public:
 
     // Every line read comes here first. Returns the line to convert: a UTF-8
     // source loses its byte-order mark.
-    std::string_view Begin(const SourceLine& line);
+    std::string_view Begin(const SourceLine& line) {
+        return reader_.LineNumber() == 1 ? BeginFile(line) : line.text;
+    }
 
     // Scans a PLU line into all of `fields` with `scan` (the tolerant scan,
     // or type 1's plain one), fits its text for the scale and tells what the
@@ -33,8 +35,9 @@ public:
     bool ScanArticle(std::string_view line, PluFields& fields, PluScan scan) {
         // The common line: plain bytes in one walk, and nothing to tell.
         if (encoding_ == SourceEncoding::kBytes && FastScanPluLine(line, fields) &&
-            (!diagnostics_ || (fields.text.size() <= layout_.textWidth &&
-                               ArticleFits(fields, largest_) && !Repeats(fields.pluno)))) {
+            (!diagnostics_ ||
+             (fields.text.size() <= layout_.textWidth &&
+              PlainArticleFits(fields, largest_, decimalsFit_) && !Repeats(fields.pluno)))) {
             ++summary_.articles;
             return true;
         }
@@ -48,6 +51,7 @@ public:
 
 private:
     bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan);
+    std::string_view BeginFile(const SourceLine& line);
 
     struct Finding {
         DiagnosticKind kind;
@@ -71,6 +75,7 @@ private:
     const SourceEncoding encoding_;
     const StorageLayout& layout_;
     const std::array<std::int64_t, 13> largest_;
+    const bool decimalsFit_;  // every decimal of the single-pass scan, once scaled
     ScanEnd scanEnd_;
     std::vector<std::uint64_t> seenPlu_;  // one bit per PLU number below kTrackedPlu
     std::string text_;                    // a text converted for the scale
