@@ -8,15 +8,6 @@ BinaryPluWriter::BinaryPluWriter(OutputFile& out) : out_(out) {
     out_.Write(kBinaryMagic);
 }
 
-void BinaryPluWriter::AddRecord(const PluFields& fields) {
-    // A block takes room for eight records and gives back what it leaves empty.
-    if (pending_ == 0) block_ = out_.Extend(kFullBlockSize);
-    FillPluRecord(fields,
-                  std::span<char, kPluRecordSize>(
-                      block_ + kBlockHeaderSize + pending_ * kPluRecordSize, kPluRecordSize));
-    if (++pending_ == kRecordsPerBlock) WritePending();
-}
-
 void BinaryPluWriter::AddCommand(const DCommand& command) {
     WritePending();
     const BlockHeader header{1, kCommandRecordSize, kRecordTypePlu,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 
 #include "binary/block_header.h"
 #include "binary/plu_record.h"
@@ -16,7 +17,14 @@ public:
     explicit BinaryPluWriter(OutputFile& out);
 
     // The record is filled straight into the output's buffer.
-    void AddRecord(const PluFields& fields);
+    void AddRecord(const PluFields& fields) {
+        // A block takes room for eight records and gives back what it leaves empty.
+        if (pending_ == 0) block_ = out_.Extend(kFullBlockSize);
+        FillPluRecord(fields,
+                      std::span<char, kPluRecordSize>(
+                          block_ + kBlockHeaderSize + pending_ * kPluRecordSize, kPluRecordSize));
+        if (++pending_ == kRecordsPerBlock) WritePending();
+    }
     // Writes the pending PLU block first, so the file keeps the source order.
     void AddCommand(const DCommand& command);
     void WritePending();

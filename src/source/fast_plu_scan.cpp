@@ -131,8 +131,12 @@ bool Walk(std::string_view line, PluFields& f) {
     const char* const text = walk.p;
     const auto* comma =
         static_cast<const char*>(std::memchr(text, ',', static_cast<std::size_t>(end - text)));
-    f.text =
-        TrimWhiteSpace({text, static_cast<std::size_t>((comma != nullptr ? comma : end) - text)});
+    const std::string_view untrimmed(
+        text, static_cast<std::size_t>((comma != nullptr ? comma : end) - text));
+    // Most texts have nothing to trim, which two bytes tell.
+    const bool trimmed =
+        untrimmed.empty() || (!IsWhiteSpace(untrimmed.front()) && !IsWhiteSpace(untrimmed.back()));
+    f.text = trimmed ? untrimmed : TrimWhiteSpace(untrimmed);
     return true;
 }
 

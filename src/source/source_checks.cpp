@@ -12,9 +12,6 @@
 namespace pluconv {
 namespace {
 
-// PLU numbers tracked for repeats: a bitmap of 125 KB.
-constexpr std::int64_t kTrackedPlu = 1'000'000;
-
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool IsPlainNumber(std::string_view text) {
@@ -134,15 +131,6 @@ void SourceChecks::DescribeNumbers(std::string_view line, const PluFields& field
         found.push_back({DiagnosticKind::kFieldStoppedScan, std::move(*stop)});
     for (LineMessage& cut : DescribeCutNumbers(line, scanEnd_, fields, layout_))
         found.push_back({DiagnosticKind::kNumberCut, std::move(cut)});
-}
-
-bool SourceChecks::Repeats(std::int32_t pluno) {
-    if (pluno < 0 || pluno >= kTrackedPlu) return false;
-    std::uint64_t& word = seenPlu_[static_cast<std::size_t>(pluno) / 64];
-    const std::uint64_t bit = std::uint64_t{1} << (pluno % 64);
-    const bool seen = (word & bit) != 0;
-    word |= bit;
-    return seen;
 }
 
 void SourceChecks::Command(std::string_view line, std::string_view argument,

@@ -65,7 +65,17 @@ private:
     void Report(DiagnosticKind kind, std::size_t column, std::string message);
     void CheckFirstLine(std::string_view line);
     // Marks the number seen; true when it was already.
-    bool Repeats(std::int32_t pluno);
+    bool Repeats(std::int32_t pluno) {
+        if (pluno < 0 || pluno >= kTrackedPlu) return false;
+        std::uint64_t& word = seenPlu_[static_cast<std::size_t>(pluno) / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (pluno % 64);
+        const bool seen = (word & bit) != 0;
+        word |= bit;
+        return seen;
+    }
+
+    // PLU numbers tracked for repeats: a bitmap of 125 KB.
+    static constexpr std::int64_t kTrackedPlu = 1'000'000;
     std::string_view ForScale(std::string_view line, std::string_view text,
                               std::vector<Finding>& found);
 
