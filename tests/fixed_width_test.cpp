@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 namespace pluconv {
 namespace {
@@ -37,6 +39,37 @@ TEST(PutNumber, ZeroPadsAndKeepsTheLeadingCharacters) {
     EXPECT_EQ(number(13, std::numeric_limits<std::int64_t>::max()), "9223372036854");
     EXPECT_EQ(number(13, std::numeric_limits<std::int64_t>::min()), "-922337203685");
     EXPECT_EQ(number(1, 0), "0");
+}
+
+// The writers for a width known at compile time against the one for any
+// width, over zeros and over anything else.
+template <std::size_t kWidth>
+void ExpectSameAsAnyWidth(std::int64_t value) {
+    std::string expected(kWidth, '#');
+    PutNumber(std::span<char>(expected), value);
+    std::string filled(kWidth, '#');
+    PutNumber(std::span<char, kWidth>(filled.data(), kWidth), value);
+    ASSERT_EQ(filled, expected) << value << " in " << kWidth;
+    std::string overZeros(kWidth, '0');
+    PutNumberOverZeros(std::span<char, kWidth>(overZeros.data(), kWidth), value);
+    ASSERT_EQ(overZeros, expected) << value << " over " << kWidth << " zeros";
+}
+
+template <std::size_t... kWidths>
+void ExpectSameAsAnyWidthIn(std::index_sequence<kWidths...>, std::int64_t value) {
+    (ExpectSameAsAnyWidth<kWidths + 1>(value), ...);
+}
+
+TEST(PutNumber, OfAKnownWidthWritesWhatAnyWidthWrites) {
+    const auto check = [](std::int64_t value) {
+        ExpectSameAsAnyWidthIn(std::make_index_sequence<13>{}, value);
+    };
+    for (std::int64_t value = 0; value < 100'000; ++value) check(value);
+    for (std::int64_t value = 100'000; value < 1'000'000'000; value += 99'991) check(value);
+    for (const std::int64_t value :
+         {std::int64_t{99'999'999}, std::int64_t{100'000'000}, std::int64_t{-1}, std::int64_t{-99},
+          std::numeric_limits<std::int64_t>::max(), std::numeric_limits<std::int64_t>::min()})
+        check(value);
 }
 
 TEST(FormatZeroPadded, IsPrintedInFull) {

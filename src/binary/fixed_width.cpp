@@ -5,6 +5,7 @@
 #include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace pluconv {
@@ -69,14 +70,8 @@ void PutNumber(std::span<char> field, std::int64_t value) {
     PutNumberFilling<true>(field, value);
 }
 
-void PutLongNumberOverZeros(std::span<char> field, std::int64_t value) {
+void PutNumberOverZeros(std::span<char> field, std::int64_t value) {
     PutNumberFilling<false>(field, value);
-}
-
-void PutHex4(std::span<char> field, std::uint16_t value) {
-    constexpr char kDigits[] = "0123456789abcdef";
-    for (std::size_t i = 0; i < 4 && i < field.size(); ++i)
-        field[i] = kDigits[(value >> (12 - 4 * i)) & 0xF];
 }
 
 std::optional<float> UnroundScaled(std::int32_t stored, int scale) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,8 +39,6 @@ struct ZeroPadded {
 };
 ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width);
 
-// The zero-padded decimal of the field's width, cut to its first characters.
-void PutNumber(std::span<char> field, std::int64_t value);
 // "00" to "99", for writing two digits at a time.
 inline constexpr auto kDigitPairs = [] {
     std::array<char, 200> pairs{};
@@ -50,18 +49,70 @@ inline constexpr auto kDigitPairs = [] {
     return pairs;
 }();
 
-void PutLongNumberOverZeros(std::span<char> field, std::int64_t value);
-// The same over a field of zeros, as a line template has them: only the
-// significant digits are written. Inline for the small numbers most fields hold.
-inline void PutNumberOverZeros(std::span<char> field, std::int64_t value) {
-    if (static_cast<std::uint64_t>(value) < 100 && field.size() >= 2) {
-        const auto pair = static_cast<std::size_t>(value) * 2;
-        field[field.size() - 2] = kDigitPairs[pair];
-        field[field.size() - 1] = kDigitPairs[pair + 1];
-    } else {
-        PutLongNumberOverZeros(field, value);
-    }
+inline constexpr std::uint32_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
+
+// The eight zero-padded digits of a value below 10^8 as one word, the
+// first digit in its lowest byte on a little-endian host: each half of
+// four digits split into two pairs and each pair into two digits, in all
+// lanes at once, dividing by multiplying (exact over these ranges).
+constexpr std::uint64_t EightDigitChars(std::uint32_t value) {
+    const std::uint64_t high = value / 10000;
+    const std::uint64_t halves = high | (value - high * 10000) << 32;
+    const std::uint64_t hundreds = ((halves * 10486) >> 20) & 0x0000007F0000007F;
+    const std::uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+    const std::uint64_t tens = ((pairs * 103) >> 10) & 0x000F000F000F000F;
+    return (tens | (pairs - tens * 10) << 8) | 0x3030303030303030;
 }
+static_assert(EightDigitChars(12345678) == 0x3837363534333231);
+
+// A number below 10^8 that fits a field of a width known where it is
+// written: one word of digits stored, with no call. False for any other.
+template <bool kFill, std::size_t kWidth>
+inline bool PutShortNumber(std::span<char, kWidth> field, std::int64_t value) {
+    constexpr std::size_t kDigits = kWidth < 8 ? kWidth : 8;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (value < 0 || value >= kPowersOfTen[kDigits]) return false;
+        if constexpr (!kFill) {
+            // Most fields hold a number below 100: over zeros, its last two digits.
+            if (value < 100) {
+                const auto pair = static_cast<std::size_t>(value) * 2;
+                if constexpr (kWidth >= 2) field[kWidth - 2] = kDigitPairs[pair];
+                field[kWidth - 1] = kDigitPairs[pair + 1];
+                return true;
+            }
+        }
+        const std::uint64_t word = EightDigitChars(static_cast<std::uint32_t>(value));
+        if constexpr (kWidth >= 8) {
+            if constexpr (kFill) std::memset(field.data(), '0', kWidth - 8);
+            std::memcpy(field.data() + (kWidth - 8), &word, 8);
+        } else {
+            const std::uint64_t last = word >> (8 * (8 - kWidth));
+            std::memcpy(field.data(), &last, kWidth);
+        }
+        return true;
+    }
+    return false;
+}
+
+// The zero-padded decimal of the field's width, cut to its first characters.
+void PutNumber(std::span<char> field, std::int64_t value);
+template <std::size_t kWidth>
+requires(kWidth != std::dynamic_extent) inline void PutNumber(std::span<char, kWidth> field,
+                                                              std::int64_t value) {
+    if (!PutShortNumber<true>(field, value)) PutNumber(std::span<char>(field), value);
+}
+
+// The same over a field of zeros, as a line template has them: only the
+// significant digits need writing.
+void PutNumberOverZeros(std::span<char> field, std::int64_t value);
+template <std::size_t kWidth>
+requires(kWidth !=
+         std::dynamic_extent) inline void PutNumberOverZeros(std::span<char, kWidth> field,
+                                                             std::int64_t value) {
+    if (!PutShortNumber<false>(field, value)) PutNumberOverZeros(std::span<char>(field), value);
+}
+
 // The same for a number given by its decimal digits, no more than fit.
 inline void PutDigits(std::span<char> field, std::string_view digits) {
     if (digits.size() == field.size()) {  // the common item code of all 13 digits
@@ -81,7 +132,11 @@ inline void PutItemCode(std::span<char> field, const PluFields& fields) {
 }
 
 // Four lower-case hexadecimal digits, as "%04x" prints a 16-bit word.
-void PutHex4(std::span<char> field, std::uint16_t value);
+inline void PutHex4(std::span<char> field, std::uint16_t value) {
+    constexpr char kDigits[] = "0123456789abcdef";
+    for (std::size_t i = 0; i < 4 && i < field.size(); ++i)
+        field[i] = kDigits[(value >> (12 - 4 * i)) & 0xF];
+}
 
 // A scaled decimal as stored: truncation toward zero of
 // (double(value) * scale + 0.5), saturated to 32 bits.

@@ -3,11 +3,6 @@
 #include <cstring>
 
 namespace pluconv {
-namespace {
-
-constexpr std::size_t kBufferSize = 256 * 1024;
-
-}  // namespace
 
 OutputFile::~OutputFile() = default;
 
@@ -42,7 +37,7 @@ void OutputFile::Fail(const char* operation) {
     failed_ = true;
 }
 
-void OutputFile::Write(const char* data, std::size_t size) {
+void OutputFile::WriteThrough(const char* data, std::size_t size) {
     position_ += static_cast<std::int64_t>(size);
     if (discarding_) return;  // nothing to keep, and nothing in place to stay valid
     if (used_ + size > kBufferSize) Flush();
@@ -52,14 +47,6 @@ void OutputFile::Write(const char* data, std::size_t size) {
         std::memcpy(buffer_.get() + used_, data, size);
         used_ += size;
     }
-}
-
-char* OutputFile::Extend(std::size_t size) {
-    position_ += static_cast<std::int64_t>(size);
-    if (used_ + size > kBufferSize) Flush();
-    char* const at = buffer_.get() + used_;
-    used_ += size;
-    return at;
 }
 
 void OutputFile::Unextend(std::size_t size) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -28,12 +29,24 @@ public:
     // Takes every write and keeps nothing, for a conversion run only to check its input.
     void OpenDiscarding();
 
-    void Write(const char* data, std::size_t size);
+    // Inline while the buffer has room, as it nearly always has.
+    void Write(const char* data, std::size_t size) {
+        if (discarding_ || used_ + size > kBufferSize) return WriteThrough(data, size);
+        std::memcpy(buffer_.get() + used_, data, size);
+        used_ += size;
+        position_ += static_cast<std::int64_t>(size);
+    }
     void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
     // Room for `size` more bytes (well below the buffer's 256 KiB), written
     // in place by the caller. It counts as written; it stays valid until the
     // next call that writes.
-    char* Extend(std::size_t size);
+    char* Extend(std::size_t size) {
+        if (used_ + size > kBufferSize) Flush();
+        char* const at = buffer_.get() + used_;
+        used_ += size;
+        position_ += static_cast<std::int64_t>(size);
+        return at;
+    }
     // Takes back the last `size` bytes of the last Extend(), unwritten.
     void Unextend(std::size_t size);
 
@@ -46,6 +59,10 @@ public:
     int Error() const { return error_; }
 
 private:
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+
+    // Write() past the buffer's room, or discarding.
+    void WriteThrough(const char* data, std::size_t size);
     void Flush();
     void Fail(const char* operation);
 

@@ -30,7 +30,11 @@ constexpr bool HoldsOnly(std::string_view lineTemplate, LineField f, char c) {
 class FixedLine {
 public:
     explicit FixedLine(std::span<char> chars) : chars_(chars) {}
-    std::span<char> operator[](LineField f) const { return chars_.subspan(f.at, f.width); }
+    // A field of the width its layout gives, known where it is written.
+    template <LineField kField>
+    std::span<char, kField.width> At() const {
+        return chars_.template subspan<kField.at, kField.width>();
+    }
 
 private:
     std::span<char> chars_;

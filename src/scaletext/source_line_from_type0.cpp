@@ -47,10 +47,13 @@ std::int32_t ColumnNumber(std::string_view column) {
 }
 
 // A text column trimmed; most end in a run of the template's spaces,
-// dropped eight at a time first.
+// dropped eight, four, two and one at a time first.
 std::string_view TrimmedText(std::string_view text) {
-    constexpr std::string_view kEightSpaces = "        ";
-    while (text.ends_with(kEightSpaces)) text.remove_suffix(kEightSpaces.size());
+    constexpr std::string_view kSpaces = "        ";
+    while (text.ends_with(kSpaces)) text.remove_suffix(kSpaces.size());
+    for (const std::size_t run : {4, 2, 1}) {
+        if (text.ends_with(kSpaces.substr(0, run))) text.remove_suffix(run);
+    }
     return TrimWhiteSpace(text);
 }
 
@@ -71,18 +74,23 @@ std::string_view SourceLineFromType0(std::string_view line, std::string& buffer,
     static_assert(kIntegerRoom >= kPluno.width && kFixedRoom >= 8);
     if (buffer.size() < kRoom) buffer.resize(kRoom);
 
-    const auto number = [line](LineField f) { return ColumnNumber(FieldIn(line, f)); };
+    if (line.size() != kPluLine207.size()) return {};
+    // Columns of a line of the one length, so their views need no checks.
+    const auto column = [line](LineField f) {
+        return std::string_view(line.data() + f.at, f.width);
+    };
+    const auto number = [&column](LineField f) { return ColumnNumber(column(f)); };
     const auto copied = [encoding](char* at, std::string_view bytes, std::size_t width) {
         if (encoding == SourceEncoding::kUtf8)
             return PutRightAligned(at, Cp1251ToUtf8(bytes), width);
         return PutRightAligned(at, bytes, width);
     };
-    const std::uint32_t flags = LeadingHex(FieldIn(line, kFlags));
+    const std::uint32_t flags = LeadingHex(column(kFlags));
 
     char* const begin = buffer.data();
     char* at = PutInteger(begin, number(kPluno), 6);
     *at++ = ',';
-    at = copied(at, FieldIn(line, kItemCode), 13);
+    at = copied(at, column(kItemCode), 13);
     *at++ = ',';
     at = PutInteger(at, number(kField3), 2);
     *at++ = ',';
@@ -105,7 +113,7 @@ std::string_view SourceLineFromType0(std::string_view line, std::string& buffer,
         *at++ = static_cast<char>('0' + Bit(flags, bit));
     }
     *at++ = ',';
-    at = copied(at, TrimmedText(FieldIn(line, kText)), 0);
+    at = copied(at, TrimmedText(column(kText)), 0);
     return {begin, static_cast<std::size_t>(at - begin)};
 }
 

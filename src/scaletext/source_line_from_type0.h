@@ -14,7 +14,8 @@ namespace pluconv {
 // Decimal fields are read as atoi reads them, saturated to 32 bits. The
 // bytes copied, the text and the item code's columns, are written as UTF-8
 // when the source is to be UTF-8. Built in `buffer`, kept from line to line
-// so that it is sized once; the line stays valid until the next call.
+// so that it is sized once; the line stays valid until the next call. A
+// line of another length gives an empty one.
 std::string_view SourceLineFromType0(std::string_view line207, std::string& buffer,
                                      SourceEncoding encoding = SourceEncoding::kBytes);
 

@@ -20,26 +20,26 @@ namespace {
 void WriteArticle(const PluFields& f, OutputFile& out) {
     using namespace type0;
     const FixedLine line207 = NewFixedLine(out, kPluLine207);
-    PutNumber(line207[kPluno], f.pluno);
+    PutNumber(line207.At<kPluno>(), f.pluno);
     // Both lines start with the PLU number: kept, rather than written again.
     // Kept in a copy, as a new line may move the output past this one.
     std::array<char, kPluno.width> pluno;
-    const std::span<char> number = line207[kPluno];
+    const std::span<char> number = line207.At<kPluno>();
     std::copy(number.begin(), number.end(), pluno.begin());
-    PutItemCode(line207[kItemCode], f);
-    PutTextOverSpaces(line207[kText], f.text);
-    PutNumberOverZeros(line207[kPrice], RoundScaled(f.price, 100));
-    PutNumberOverZeros(line207[kField7], f.field7);
-    PutNumberOverZeros(line207[kField5], f.field5);
-    PutNumberOverZeros(line207[kField10], RoundScaled(f.field10, 1));
-    PutNumberOverZeros(line207[kField3], f.field3);
-    PutHex4(line207[kFlags], PluFlags(f));
-    PutNumberOverZeros(line207[kField9], f.field9);
-    PutNumberOverZeros(line207[kField8], f.field8);
-    PutNumberOverZeros(line207[kField6], f.field6);
+    PutItemCode(line207.At<kItemCode>(), f);
+    PutTextOverSpaces(line207.At<kText>(), f.text);
+    PutNumberOverZeros(line207.At<kPrice>(), RoundScaled(f.price, 100));
+    PutNumberOverZeros(line207.At<kField7>(), f.field7);
+    PutNumberOverZeros(line207.At<kField5>(), f.field5);
+    PutNumberOverZeros(line207.At<kField10>(), RoundScaled(f.field10, 1));
+    PutNumberOverZeros(line207.At<kField3>(), f.field3);
+    PutHex4(line207.At<kFlags>(), PluFlags(f));
+    PutNumberOverZeros(line207.At<kField9>(), f.field9);
+    PutNumberOverZeros(line207.At<kField8>(), f.field8);
+    PutNumberOverZeros(line207.At<kField6>(), f.field6);
 
     const FixedLine line208 = NewFixedLine(out, kPluLine208);
-    std::copy(pluno.begin(), pluno.end(), line208[kPluno].begin());
+    std::copy(pluno.begin(), pluno.end(), line208.At<kPluno>().begin());
 }
 
 void WriteCommand(const DCommand& command, OutputFile& out) {
