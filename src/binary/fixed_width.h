@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "source/digit_run.h"
 #include "source/plu_fields.h"
 
 // How values go into fixed-width fields, the same in binary records and in
@@ -49,9 +50,6 @@ inline constexpr auto kDigitPairs = [] {
     return pairs;
 }();
 
-inline constexpr std::uint32_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
-                                                 100000, 1000000, 10000000, 100000000};
-
 // The eight zero-padded digits of a value below 10^8 as one word, the
 // first digit in its lowest byte on a little-endian host: each half of
 // four digits split into two pairs and each pair into two digits, in all
@@ -72,7 +70,7 @@ template <bool kFill, std::size_t kWidth>
 inline bool PutShortNumber(std::span<char, kWidth> field, std::int64_t value) {
     constexpr std::size_t kDigits = kWidth < 8 ? kWidth : 8;
     if constexpr (std::endian::native == std::endian::little) {
-        if (value < 0 || value >= kPowersOfTen[kDigits]) return false;
+        if (value < 0 || static_cast<std::uint64_t>(value) >= kPowersOfTen[kDigits]) return false;
         if constexpr (!kFill) {
             // Most fields hold a number below 100: over zeros, its last two digits.
             if (value < 100) {

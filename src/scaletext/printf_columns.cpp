@@ -92,22 +92,13 @@ char* PutRightAligned(char* at, std::string_view text, std::size_t width) {
     return begin + text.size();
 }
 
-char* PutInteger(char* at, std::int64_t value, std::size_t width) {
+char* PutLongInteger(char* at, std::int64_t value, std::size_t width) {
     if (value < 0 || value > 0xFFFFFFFF) {
         char* const end = std::to_chars(at, at + kIntegerRoom, value).ptr;
         return AlignRight(at, static_cast<std::size_t>(end - at), width);
     }
-    // The common cases, by hand: the columns are short, and a library call
-    // for each of their pieces costs more than the piece. Most hold a
-    // number below 100.
-    if (value < 100) {
-        const std::size_t digits = value < 10 ? 1 : 2;
-        char* const begin = FillFor(at, digits, width);
-        const char* pair = &kDigitPairs[static_cast<std::size_t>(value) * 2];
-        if (digits == 2) *begin = pair[0];
-        begin[digits - 1] = pair[1];
-        return begin + digits;
-    }
+    // By hand: the columns are short, and a library call for each of their
+    // pieces costs more than the piece.
     const auto n = static_cast<std::uint32_t>(value);
     const std::size_t digits = DigitCount(n);
     char* const begin = FillFor(at, digits, width);

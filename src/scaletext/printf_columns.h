@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
+
+#include "binary/fixed_width.h"
 
 // Values printed as the C runtime's "%*s", "%*d" and "%*.*f" print them:
 // right-aligned, filled with spaces on the left up to the width, never cut.
@@ -20,7 +23,22 @@ constexpr std::size_t kFixedRoom = std::numeric_limits<float>::max_exponent10 + 
 // characters or the width, whichever is most, and gives the end of what it
 // wrote.
 char* PutRightAligned(char* at, std::string_view text, std::size_t width);
-char* PutInteger(char* at, std::int64_t value, std::size_t width = 0);
+char* PutLongInteger(char* at, std::int64_t value, std::size_t width);
+// Inline for the numbers below 100 that most columns hold.
+inline char* PutInteger(char* at, std::int64_t value, std::size_t width = 0) {
+    if (value < 0 || value >= 100) return PutLongInteger(at, value, width);
+    const std::size_t digits = value < 10 ? 1 : 2;
+    // A short fill is one store of eight spaces, which the room allows.
+    if (width <= 8)
+        std::memcpy(at, "        ", 8);
+    else
+        std::memset(at, ' ', width);
+    char* const begin = at + (width > digits ? width - digits : 0);
+    const char* pair = &kDigitPairs[static_cast<std::size_t>(value) * 2];
+    if (digits == 2) *begin = pair[0];
+    begin[digits - 1] = pair[1];
+    return begin + digits;
+}
 char* PutFixed(char* at, float value, std::size_t width, int precision);
 // "%*.2f" of float(hundredths / 100.0), without the float where that is exact.
 char* PutHundredths(char* at, std::int32_t hundredths, std::size_t width);

@@ -7,6 +7,7 @@
 #include "frame/white_space.h"
 #include "scaletext/printf_columns.h"
 #include "scaletext/scale_text_layout.h"
+#include "source/digit_run.h"
 #include "source/plu_fields.h"
 #include "source/scan_format.h"
 
@@ -57,6 +58,19 @@ std::string_view TrimmedText(std::string_view text) {
     return TrimWhiteSpace(text);
 }
 
+// The column of a 207 line at kField, of four digits or more read as words
+// of digits where it holds only digits.
+template <LineField kField>
+std::int32_t NumberColumn(std::string_view line) {
+    const std::string_view column(line.data() + kField.at, kField.width);
+    if constexpr (kField.width >= 4 && kField.width <= 16 && kField.at + kField.width >= 8) {
+        std::uint64_t value = 0;
+        if (ReadDigitsBefore(column.data() + column.size(), column.size(), value))
+            return static_cast<std::int32_t>(std::min<std::uint64_t>(value, 0x7FFFFFFF));
+    }
+    return ColumnNumber(column);
+}
+
 int Bit(std::uint32_t flags, std::uint16_t bit) {
     return (flags & bit) != 0 ? 1 : 0;
 }
@@ -79,7 +93,6 @@ std::string_view SourceLineFromType0(std::string_view line, std::string& buffer,
     const auto column = [line](LineField f) {
         return std::string_view(line.data() + f.at, f.width);
     };
-    const auto number = [&column](LineField f) { return ColumnNumber(column(f)); };
     const auto copied = [encoding](char* at, std::string_view bytes, std::size_t width) {
         if (encoding == SourceEncoding::kUtf8)
             return PutRightAligned(at, Cp1251ToUtf8(bytes), width);
@@ -88,26 +101,26 @@ std::string_view SourceLineFromType0(std::string_view line, std::string& buffer,
     const std::uint32_t flags = LeadingHex(column(kFlags));
 
     char* const begin = buffer.data();
-    char* at = PutInteger(begin, number(kPluno), 6);
+    char* at = PutInteger(begin, NumberColumn<kPluno>(line), 6);
     *at++ = ',';
     at = copied(at, column(kItemCode), 13);
     *at++ = ',';
-    at = PutInteger(at, number(kField3), 2);
+    at = PutInteger(at, NumberColumn<kField3>(line), 2);
     *at++ = ',';
-    at = PutHundredths(at, number(kPrice), 7);
+    at = PutHundredths(at, NumberColumn<kPrice>(line), 7);
     *at++ = ',';
-    at = PutInteger(at, number(kField5), 2);
+    at = PutInteger(at, NumberColumn<kField5>(line), 2);
     *at++ = ',';
-    at = PutInteger(at, number(kField6), 3);
+    at = PutInteger(at, NumberColumn<kField6>(line), 3);
     *at++ = ',';
-    at = PutInteger(at, number(kField7));
+    at = PutInteger(at, NumberColumn<kField7>(line));
     *at++ = ',';
-    at = PutInteger(at, number(kField8), 3);
+    at = PutInteger(at, NumberColumn<kField8>(line), 3);
     *at++ = ',';
-    at = PutInteger(at, number(kField9), 3);
+    at = PutInteger(at, NumberColumn<kField9>(line), 3);
     *at++ = ',';
     // Written unscaled, so read unscaled: the round trip keeps the value.
-    at = PutWholeFixed(at, number(kField10), 8, 3);
+    at = PutWholeFixed(at, NumberColumn<kField10>(line), 8, 3);
     for (const std::uint16_t bit : {kFlagField11, kFlagField12, kFlagField13}) {
         *at++ = ',';
         *at++ = static_cast<char>('0' + Bit(flags, bit));

@@ -7,6 +7,9 @@
 
 namespace pluconv {
 
+inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
+                                                 100000, 1000000, 10000000, 100000000};
+
 inline bool IsDecimalDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
 }
@@ -27,18 +30,29 @@ inline std::uint64_t NotDigitBytes(std::uint64_t offset) {
     return ((offset + 0x7676767676767676) | offset) & 0x8080808080808080;
 }
 
-// The value of the thirteen digits at `p`, as two overlapping words; false
-// when they are not all digits (or the host is not little-endian).
-inline bool ReadThirteenDigits(const char* p, std::uint64_t& value) {
+// The value of the `width` digits (1 to 16) that end at `end`, read as
+// one word ending there and, past eight, one starting `width` before it:
+// the eight bytes before `end` must be readable. False when they are not
+// all digits, or on a host that is not little-endian.
+inline bool ReadDigitsBefore(const char* end, std::size_t width, std::uint64_t& value) {
     if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t last;
+        std::memcpy(&last, end - 8, sizeof last);
+        // The bytes before the digits, or those the first word reads, as zeros.
+        const std::size_t kept = width <= 8 ? width : width - 8;
+        const std::uint64_t keep =
+            kept == 8 ? ~std::uint64_t{0} : ~std::uint64_t{0} << (64 - 8 * kept);
+        last = (last ^ 0x3030303030303030) & keep;
+        if (width <= 8) {
+            if (NotDigitBytes(last) != 0) return false;
+            value = EightDigitsValue(last);
+            return true;
+        }
         std::uint64_t first;
-        std::uint64_t last;  // the last eight, of which three are the first's
-        std::memcpy(&first, p, sizeof first);
-        std::memcpy(&last, p + 5, sizeof last);
+        std::memcpy(&first, end - width, sizeof first);
         first ^= 0x3030303030303030;
-        last ^= 0x3030303030303030;
         if ((NotDigitBytes(first) | NotDigitBytes(last)) != 0) return false;
-        value = EightDigitsValue(first) * 100000 + EightDigitsValue(last & 0xFFFFFFFFFF000000);
+        value = EightDigitsValue(first) * kPowersOfTen[width - 8] + EightDigitsValue(last);
         return true;
     }
     return false;
@@ -49,8 +63,6 @@ inline bool ReadThirteenDigits(const char* p, std::uint64_t& value) {
 // while eight bytes can be read; stops at the first word that is not all
 // digits, with its leading digits read. For long runs, such as item codes.
 inline void TakeEightDigitWords(const char*& p, const char* end, std::uint64_t& value) {
-    static constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
-                                                     100000, 1000000, 10000000, 100000000};
     if constexpr (std::endian::native == std::endian::little) {
         while (end - p >= 8) {
             std::uint64_t word;

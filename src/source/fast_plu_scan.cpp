@@ -17,7 +17,7 @@ constexpr std::size_t kItemCodeDigits = 13;
 // The short decimals the exact scan computes with one double operation.
 constexpr auto kFloatLimit = static_cast<std::uint64_t>(kFastDecimalLimit);
 constexpr std::size_t kFractionDigits = 10;
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+constexpr double kDoublePowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
 
 // One walk over the numeric fields of a line, its position kept in a local
 // so that it stays in a register. When the line's last byte is no digit,
@@ -74,7 +74,7 @@ struct FieldWalk {
     bool Int64(std::int64_t& out) {
         std::uint64_t value = 0;
         if (static_cast<std::size_t>(end - p) > kItemCodeDigits && p[kItemCodeDigits] == ',' &&
-            ReadThirteenDigits(p, value)) {
+            ReadDigitsBefore(p + kItemCodeDigits, kItemCodeDigits, value)) {
             out = static_cast<std::int64_t>(value);
             p += kItemCodeDigits + 1;
             return true;
@@ -109,7 +109,8 @@ struct FieldWalk {
     }
 
     static float ShortDecimal(std::uint64_t digits, std::size_t fraction) {
-        return static_cast<float>(static_cast<std::uint32_t>(digits) / kPowersOfTen[fraction]);
+        return static_cast<float>(static_cast<std::uint32_t>(digits) /
+                                  kDoublePowersOfTen[fraction]);
     }
 };
 
