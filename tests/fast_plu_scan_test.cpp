@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,25 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"twelve commas", "12,42,0,9.99,0,0,0,0,0,0,0,0,0"}, Line{"an empty line", ""},
         Line{"ends in a point", "12,42,0,9."}),
     test::NamedByWhat{});
+
+// Every prefix of common lines, each alone in memory of its own size, so
+// that a read past its end shows under AddressSanitizer: the walk must stop
+// where the line does, whatever field it is in.
+TEST(FastPluScan, NeverReadsPastTheLine) {
+    for (const std::string full : {"12,4000000000000,5,1845.68,0,12,0,34,58,250,0,1,0,Pears",
+                                   "123456,1,22,3.,4,5,6,7,8,9.5,1,1,1,x"}) {
+        for (std::size_t size = 0; size <= full.size(); ++size) {
+            const auto bytes = std::make_unique<char[]>(size);
+            std::copy_n(full.data(), size, bytes.get());
+            const std::string_view line(bytes.get(), size);
+            PluFields fields;
+            if (FastScanPluLine(line, fields)) {
+                PluFields exact;
+                EXPECT_TRUE(ScanPluLine(line, exact)) << line;
+            }
+        }
+    }
+}
 
 TEST(FastPluScan, AgreesOnTheEdgesOfWhatItTakes) {
     for (const char* line : {

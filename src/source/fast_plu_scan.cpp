@@ -72,6 +72,7 @@ struct FieldWalk {
     // Up to 18 digits, the long ones eight at a time, and the comma. The
     // common item code of thirteen takes two words.
     bool Int64(std::int64_t& out) {
+        if (p == end) return false;
         std::uint64_t value = 0;
         if (static_cast<std::size_t>(end - p) > kItemCodeDigits && p[kItemCodeDigits] == ',' &&
             ReadDigitsBefore(p + kItemCodeDigits, kItemCodeDigits, value)) {
@@ -91,13 +92,13 @@ struct FieldWalk {
     // an integer (at most seven significant ones, so below 10^7), divided by
     // a power of ten in double, rounded to float once.
     bool Float(float& out) {
-        if (kBounded && p == end) return false;
+        if (p == end) return false;
         std::uint64_t digits = 0;
         std::size_t count = Digits(digits);
         std::size_t fractionDigits = 0;
         if ((!kBounded || p < end) && *p == '.') {
-            ++p;
-            if (kBounded && p == end) return false;
+            // Unbounded too: a point may be the line's last byte.
+            if (++p == end) return false;
             fractionDigits = Digits(digits);
             count += fractionDigits;
         }
