@@ -93,6 +93,13 @@ struct FieldWalk {
     // a power of ten in double, rounded to float once.
     bool Float(float& out) {
         if (p == end) return false;
+        // A lone digit, as a zero field10 often is, takes a shorter way.
+        const unsigned first = static_cast<unsigned char>(*p) - unsigned{'0'};
+        if (first <= 9 && (!kBounded || p + 1 < end) && p[1] == ',') {
+            out = static_cast<float>(first);
+            p += 2;
+            return true;
+        }
         std::uint64_t digits = 0;
         std::size_t count = Digits(digits);
         std::size_t fractionDigits = 0;
