@@ -130,10 +130,16 @@ inline void PutItemCode(std::span<char> field, const PluFields& fields) {
 }
 
 // Four lower-case hexadecimal digits, as "%04x" prints a 16-bit word.
+inline constexpr char kHexDigits[] = "0123456789abcdef";
 inline void PutHex4(std::span<char> field, std::uint16_t value) {
-    constexpr char kDigits[] = "0123456789abcdef";
     for (std::size_t i = 0; i < 4 && i < field.size(); ++i)
-        field[i] = kDigits[(value >> (12 - 4 * i)) & 0xF];
+        field[i] = kHexDigits[(value >> (12 - 4 * i)) & 0xF];
+}
+// The same over a field of zeros: flags fit the last two digits.
+inline void PutHex4OverZeros(std::span<char, 4> field, std::uint16_t value) {
+    if (value >= 0x100) return PutHex4(field, value);
+    field[2] = kHexDigits[value >> 4];
+    field[3] = kHexDigits[value & 0xF];
 }
 
 // A scaled decimal as stored: truncation toward zero of

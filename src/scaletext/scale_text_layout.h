@@ -82,7 +82,8 @@ static_assert(HoldsOnly(kPluLine207, kText, ' '));
 static_assert(HoldsOnly(kPluLine207, kPrice, '0') && HoldsOnly(kPluLine207, kField7, '0') &&
               HoldsOnly(kPluLine207, kField5, '0') && HoldsOnly(kPluLine207, kField10, '0') &&
               HoldsOnly(kPluLine207, kField3, '0') && HoldsOnly(kPluLine207, kField9, '0') &&
-              HoldsOnly(kPluLine207, kField8, '0') && HoldsOnly(kPluLine207, kField6, '0'));
+              HoldsOnly(kPluLine207, kField8, '0') && HoldsOnly(kPluLine207, kField6, '0') &&
+              HoldsOnly(kPluLine207, kFlags, '0'));
 
 // The lines of a D command: these prefixes with the operation written in,
 // then the PLU number (0 for all PLUs) as "%06d" in full; the first line
@@ -130,7 +131,8 @@ constexpr LineField kField10{74, 11};
 
 // What the writer fills over the template's zeros.
 static_assert(HoldsOnly(kPluLine207, kPrice, '0') && HoldsOnly(kPluLine207, kField7, '0') &&
-              HoldsOnly(kPluLine207, kField3, '0') && HoldsOnly(kPluLine207, kField5, '0'));
+              HoldsOnly(kPluLine207, kField3, '0') && HoldsOnly(kPluLine207, kField5, '0') &&
+              HoldsOnly(kPluLine207, kFlags, '0'));
 static_assert(HoldsOnly(kPluLine208, kField6, '0') && HoldsOnly(kPluLine208, kField9, '0') &&
               HoldsOnly(kPluLine208, kField8, '0') && HoldsOnly(kPluLine208, kField10, '0'));
 

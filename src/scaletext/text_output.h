@@ -17,13 +17,22 @@ inline void WriteLine(OutputFile& out, std::string_view line) {
     out.Write(kLineEnd);
 }
 
-// A new line in the output's buffer, a copy of `lineTemplate` and its line
-// end, for fields to be written over in place.
-inline FixedLine NewFixedLine(OutputFile& out, std::string_view lineTemplate) {
-    char* const at = out.Extend(lineTemplate.size() + kLineEnd.size());
-    std::memcpy(at, lineTemplate.data(), lineTemplate.size());
-    std::memcpy(at + lineTemplate.size(), kLineEnd.data(), kLineEnd.size());
-    return FixedLine({at, lineTemplate.size()});
+// The two lines of an article, new in one stretch of the output's buffer,
+// each a copy of its template and its line end, for fields to be written
+// over in place; both stay valid until the next write.
+struct FixedLinePair {
+    FixedLine first;
+    FixedLine second;
+};
+inline FixedLinePair NewFixedLinePair(OutputFile& out, std::string_view first,
+                                      std::string_view second) {
+    const std::size_t firstSize = first.size() + kLineEnd.size();
+    char* const at = out.Extend(firstSize + second.size() + kLineEnd.size());
+    std::memcpy(at, first.data(), first.size());
+    std::memcpy(at + first.size(), kLineEnd.data(), kLineEnd.size());
+    std::memcpy(at + firstSize, second.data(), second.size());
+    std::memcpy(at + firstSize + second.size(), kLineEnd.data(), kLineEnd.size());
+    return {FixedLine({at, first.size()}), FixedLine({at + firstSize, second.size()})};
 }
 
 }  // namespace pluconv

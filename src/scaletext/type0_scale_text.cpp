@@ -1,7 +1,6 @@
 #include "scaletext/type0_scale_text.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "binary/block_header.h"
@@ -19,13 +18,11 @@ namespace {
 
 void WriteArticle(const PluFields& f, OutputFile& out) {
     using namespace type0;
-    const FixedLine line207 = NewFixedLine(out, kPluLine207);
-    PutNumber(line207.At<kPluno>(), f.pluno);
-    // Both lines start with the PLU number: kept, rather than written again.
-    // Kept in a copy, as a new line may move the output past this one.
-    std::array<char, kPluno.width> pluno;
-    const std::span<char> number = line207.At<kPluno>();
-    std::copy(number.begin(), number.end(), pluno.begin());
+    const auto [line207, line208] = NewFixedLinePair(out, kPluLine207, kPluLine208);
+    // Both lines start with the PLU number: written once, then copied.
+    const std::span<char, kPluno.width> pluno = line207.At<kPluno>();
+    PutNumber(pluno, f.pluno);
+    std::copy(pluno.begin(), pluno.end(), line208.At<kPluno>().begin());
     PutItemCode(line207.At<kItemCode>(), f);
     PutTextOverSpaces(line207.At<kText>(), f.text);
     PutNumberOverZeros(line207.At<kPrice>(), RoundScaled(f.price, 100));
@@ -33,13 +30,10 @@ void WriteArticle(const PluFields& f, OutputFile& out) {
     PutNumberOverZeros(line207.At<kField5>(), f.field5);
     PutNumberOverZeros(line207.At<kField10>(), RoundScaled(f.field10, 1));
     PutNumberOverZeros(line207.At<kField3>(), f.field3);
-    PutHex4(line207.At<kFlags>(), PluFlags(f));
+    PutHex4OverZeros(line207.At<kFlags>(), PluFlags(f));
     PutNumberOverZeros(line207.At<kField9>(), f.field9);
     PutNumberOverZeros(line207.At<kField8>(), f.field8);
     PutNumberOverZeros(line207.At<kField6>(), f.field6);
-
-    const FixedLine line208 = NewFixedLine(out, kPluLine208);
-    std::copy(pluno.begin(), pluno.end(), line208.At<kPluno>().begin());
 }
 
 void WriteCommand(const DCommand& command, OutputFile& out) {

@@ -1,7 +1,6 @@
 #include "scaletext/type1_scale_text.h"
 
 #include <algorithm>
-#include <array>
 
 #include "binary/fixed_width.h"
 #include "scaletext/scale_text_layout.h"
@@ -14,23 +13,18 @@ namespace {
 
 void WriteArticle(const PluFields& f, OutputFile& out) {
     using namespace type1;
-    const FixedLine line207 = NewFixedLine(out, kPluLine207);
-    PutNumber(line207.At<kPluno>(), f.pluno);
-    // Both lines start with the PLU number: kept, rather than written again.
-    // Kept in a copy, as a new line may move the output past this one.
-    std::array<char, kPluno.width> pluno;
-    const std::span<char> number = line207.At<kPluno>();
-    std::copy(number.begin(), number.end(), pluno.begin());
+    const auto [line207, line208] = NewFixedLinePair(out, kPluLine207, kPluLine208);
+    // Both lines start with the PLU number: written once, then copied.
+    const std::span<char, kPluno.width> pluno = line207.At<kPluno>();
+    PutNumber(pluno, f.pluno);
+    std::copy(pluno.begin(), pluno.end(), line208.At<kPluno>().begin());
     PutItemCode(line207.At<kItemCode>(), f);
     PutText(line207.At<kText>(), f.text);
     PutNumberOverZeros(line207.At<kPrice>(), RoundScaled(f.price, 100));
     PutNumberOverZeros(line207.At<kField7>(), f.field7);
     PutNumberOverZeros(line207.At<kField3>(), f.field3);
     PutNumberOverZeros(line207.At<kField5>(), f.field5);
-    PutHex4(line207.At<kFlags>(), PluFlags(f));
-
-    const FixedLine line208 = NewFixedLine(out, kPluLine208);
-    std::copy(pluno.begin(), pluno.end(), line208.At<kPluno>().begin());
+    PutHex4OverZeros(line207.At<kFlags>(), PluFlags(f));
     PutNumberOverZeros(line208.At<kField6>(), f.field6);
     PutNumberOverZeros(line208.At<kField9>(), f.field9);
     PutNumberOverZeros(line208.At<kField8>(), f.field8);
