@@ -20,9 +20,9 @@ constexpr std::size_t kFractionDigits = 10;
 constexpr double kDoublePowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
 
 // One walk over the numeric fields of a line, its position kept in a local
-// so that it stays in a register. When the line's last byte is no digit,
-// every run of digits stops inside the line, so only the start of each
-// field needs a bound check: the walk is then unbounded.
+// so that it stays in a register. The walk only ever steps past a digit, a
+// comma or a point; when the line's last byte is none of them, every step
+// lands inside the line, and the walk is unbounded: it checks no bound.
 template <bool kBounded>
 struct FieldWalk {
     const char* p;
@@ -53,11 +53,10 @@ struct FieldWalk {
     // common field, takes a shorter way.
     // Inline at every field, as a call costs as much as a short field.
     [[gnu::always_inline]] bool Int32(std::int32_t& out) {
-        if (p == end) return false;
+        if (kBounded && p == end) return false;
         const unsigned first = static_cast<unsigned char>(*p) - unsigned{'0'};
         if (first > 9) return false;
         ++p;
-        // Unbounded, a digit is never the line's last byte.
         if ((!kBounded || p < end) && *p == ',') {
             out = static_cast<std::int32_t>(first);
             ++p;
@@ -72,7 +71,7 @@ struct FieldWalk {
     // Up to 18 digits, the long ones eight at a time, and the comma. The
     // common item code of thirteen takes two words.
     bool Int64(std::int64_t& out) {
-        if (p == end) return false;
+        if (kBounded && p == end) return false;
         std::uint64_t value = 0;
         if (static_cast<std::size_t>(end - p) > kItemCodeDigits && p[kItemCodeDigits] == ',' &&
             ReadDigitsBefore(p + kItemCodeDigits, kItemCodeDigits, value)) {
@@ -92,7 +91,7 @@ struct FieldWalk {
     // an integer (at most seven significant ones, so below 10^7), divided by
     // a power of ten in double, rounded to float once.
     bool Float(float& out) {
-        if (p == end) return false;
+        if (kBounded && p == end) return false;
         // A lone digit, as a zero field10 often is, takes a shorter way.
         const unsigned first = static_cast<unsigned char>(*p) - unsigned{'0'};
         if (first <= 9 && (!kBounded || p + 1 < end) && p[1] == ',') {
@@ -104,8 +103,8 @@ struct FieldWalk {
         std::size_t count = Digits(digits);
         std::size_t fractionDigits = 0;
         if ((!kBounded || p < end) && *p == '.') {
-            // Unbounded too: a point may be the line's last byte.
-            if (++p == end) return false;
+            ++p;
+            if (kBounded && p == end) return false;
             fractionDigits = Digits(digits);
             count += fractionDigits;
         }
@@ -153,7 +152,9 @@ bool Walk(std::string_view line, PluFields& f) {
 
 bool FastScanPluLine(std::string_view line, PluFields& fields) {
     if (line.empty()) return false;
-    return IsDecimalDigit(line.back()) ? Walk<true>(line, fields) : Walk<false>(line, fields);
+    const char last = line.back();
+    const bool bounded = IsDecimalDigit(last) || last == ',' || last == '.';
+    return bounded ? Walk<true>(line, fields) : Walk<false>(line, fields);
 }
 
 }  // namespace pluconv
