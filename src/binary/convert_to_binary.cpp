@@ -14,7 +14,7 @@ int CPluConverter::ConvertToBinary(int scaleType) {
     if (scaleType != 0) return kUnsupportedScaleType;
     const auto writeBlocks = [](LineConversion& conversion) {
         BinaryPluWriter writer(conversion.output);
-        SourceChecks checks(conversion, kBinaryStorage);
+        SourceChecks checks(conversion, LayoutOf<kBinaryStorage>{});
         PluFields fields;  // ScanArticle sets all of them from each line
         for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
             const std::string_view line = checks.Begin(read);

@@ -61,7 +61,7 @@ void WritePassThrough(std::string_view line, OutputFile& out) {
 
 void WriteType0ScaleText(LineConversion& conversion) {
     OutputFile& out = conversion.output;
-    SourceChecks checks(conversion, type0::kStorage);
+    SourceChecks checks(conversion, LayoutOf<type0::kStorage>{});
     PluFields fields;  // ScanArticle sets all of them from each line
     for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
         const std::string_view line = checks.Begin(read);

@@ -34,7 +34,7 @@ void WriteArticle(const PluFields& f, OutputFile& out) {
 }  // namespace
 
 void WriteType1ScaleText(LineConversion& conversion) {
-    SourceChecks checks(conversion, type1::kStorage);
+    SourceChecks checks(conversion, LayoutOf<type1::kStorage>{});
     PluFields fields;  // ScanArticle sets all of them from each line
     for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
         const std::string_view line = checks.Begin(read);

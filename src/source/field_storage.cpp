@@ -18,18 +18,4 @@ bool ArticleFits(const PluFields& f, const std::array<std::int64_t, 13>& largest
            fits(12, f.field13);
 }
 
-bool PlainArticleFits(const PluFields& f, const std::array<std::int64_t, 13>& largest,
-                      bool decimalsFit) {
-    const auto over = [&largest](std::size_t field, std::int64_t value) {
-        return static_cast<std::uint64_t>(value) > static_cast<std::uint64_t>(largest[field]);
-    };
-    const bool integersOver = over(0, f.pluno) | over(1, f.itemCode) | over(2, f.field3) |
-                              over(4, f.field5) | over(5, f.field6) | over(6, f.field7) |
-                              over(7, f.field8) | over(8, f.field9) | over(10, f.field11) |
-                              over(11, f.field12) | over(12, f.field13);
-    if (integersOver) return false;
-    return decimalsFit ||
-           !(over(3, RoundScaled(f.price, 100)) | over(9, RoundScaled(f.field10, 1)));
-}
-
 }  // namespace pluconv

@@ -66,10 +66,4 @@ struct PluFields;
 // closer. The text is not looked at.
 bool ArticleFits(const PluFields& fields, const std::array<std::int64_t, 13>& largest);
 
-// The same for an article with no value below 0 and decimals scaled within
-// `decimalsFit` when that is true: its integer fields are all there is to
-// compare, with no branch between them.
-bool PlainArticleFits(const PluFields& fields, const std::array<std::int64_t, 13>& largest,
-                      bool decimalsFit);
-
 }  // namespace pluconv

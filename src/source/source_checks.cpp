@@ -6,7 +6,6 @@
 #include "binary/plu_record_layout.h"
 #include "frame/code_pages.h"
 #include "frame/white_space.h"
-#include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 
 namespace pluconv {
@@ -32,15 +31,15 @@ std::string SkipHint(std::string_view line) {
 
 }  // namespace
 
-SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layout)
+SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layout,
+                           PlainFits plainFits)
     : reader_(conversion.reader),
       diagnostics_(conversion.diagnostics),
       summary_(conversion.summary),
       encoding_(conversion.encoding),
       layout_(layout),
       largest_(LargestStored(layout)),
-      decimalsFit_(largest_[kPriceField] >= 100 * kFastDecimalLimit &&
-                   largest_[kField10Field] >= kFastDecimalLimit) {
+      plainFits_(plainFits) {
     if (diagnostics_) seenPlu_.resize((kTrackedPlu + 63) / 64);
 }
 

@@ -10,6 +10,7 @@
 #include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 #include "source/field_storage.h"
+#include "source/plain_article_fits.h"
 #include "source/plu_fields.h"
 #include "source/scan_plu_line.h"
 
@@ -18,9 +19,16 @@ namespace pluconv {
 // What a forward conversion tells about the source lines it reads, and the
 // counts of its summary. Without an observer it only counts, and converts
 // texts when the source is UTF-8.
+// The layout a conversion writes, given as a type, so that the common
+// line's check is made for it.
+template <const StorageLayout& kLayout>
+struct LayoutOf {};
+
 class SourceChecks {
 public:
-    SourceChecks(LineConversion& conversion, const StorageLayout& layout);
+    template <const StorageLayout& kLayout>
+    SourceChecks(LineConversion& conversion, LayoutOf<kLayout> /*layout*/)
+        : SourceChecks(conversion, kLayout, &PlainArticleFits<kLayout>) {}
 
     // Every line read comes here first. Returns the line to convert: a UTF-8
     // source loses its byte-order mark.
@@ -35,9 +43,8 @@ public:
     bool ScanArticle(std::string_view line, PluFields& fields, PluScan scan) {
         // The common line: plain bytes in one walk, and nothing to tell.
         if (encoding_ == SourceEncoding::kBytes && FastScanPluLine(line, fields) &&
-            (!diagnostics_ ||
-             (fields.text.size() <= layout_.textWidth &&
-              PlainArticleFits(fields, largest_, decimalsFit_) && !Repeats(fields.pluno)))) {
+            (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
+                               !Repeats(fields.pluno)))) {
             ++summary_.articles;
             return true;
         }
@@ -50,6 +57,9 @@ public:
     void EndOfInput(std::string_view line);
 
 private:
+    using PlainFits = bool (*)(const PluFields&);
+    SourceChecks(LineConversion& conversion, const StorageLayout& layout, PlainFits plainFits);
+
     bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan);
     std::string_view BeginFile(const SourceLine& line);
 
@@ -85,7 +95,7 @@ private:
     const SourceEncoding encoding_;
     const StorageLayout& layout_;
     const std::array<std::int64_t, 13> largest_;
-    const bool decimalsFit_;  // every decimal of the single-pass scan, once scaled
+    const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article
     ScanEnd scanEnd_;
     std::vector<std::uint64_t> seenPlu_;  // one bit per PLU number below kTrackedPlu
     std::string text_;                    // a text converted for the scale
