@@ -49,18 +49,26 @@ struct FieldWalk {
         return true;
     }
 
-    // One to nine digits and the comma after them. A lone digit, the most
-    // common field, takes a shorter way.
+    // One to nine digits and the comma after them. One or two digits, the
+    // most common fields, take a shorter way.
     // Inline at every field, as a call costs as much as a short field.
     [[gnu::always_inline]] bool Int32(std::int32_t& out) {
         if (kBounded && p == end) return false;
         const unsigned first = static_cast<unsigned char>(*p) - unsigned{'0'};
         if (first > 9) return false;
         ++p;
-        if ((!kBounded || p < end) && *p == ',') {
-            out = static_cast<std::int32_t>(first);
-            ++p;
-            return true;
+        if (!kBounded || p < end) {
+            if (*p == ',') {
+                out = static_cast<std::int32_t>(first);
+                ++p;
+                return true;
+            }
+            const unsigned second = static_cast<unsigned char>(*p) - unsigned{'0'};
+            if (second <= 9 && (!kBounded || p + 1 < end) && p[1] == ',') {
+                out = static_cast<std::int32_t>(first * 10 + second);
+                p += 2;
+                return true;
+            }
         }
         std::uint64_t value = first;
         if (Digits(value) >= kInt32Digits || !Comma()) return false;
