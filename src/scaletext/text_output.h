@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <span>
 #include <string_view>
 
+#include "binary/fixed_width.h"
 #include "frame/output_file.h"
 #include "scaletext/scale_text_layout.h"
 
@@ -33,6 +37,17 @@ inline FixedLinePair NewFixedLinePair(OutputFile& out, std::string_view first,
     std::memcpy(at + firstSize, second.data(), second.size());
     std::memcpy(at + firstSize + second.size(), kLineEnd.data(), kLineEnd.size());
     return {FixedLine({at, first.size()}), FixedLine({at + firstSize, second.size()})};
+}
+
+// An article's 207 and 208 lines from their templates, each with its PLU
+// number, which is written once and copied.
+inline FixedLinePair NewArticleLines(OutputFile& out, std::string_view line207,
+                                     std::string_view line208, std::int32_t pluno) {
+    const FixedLinePair lines = NewFixedLinePair(out, line207, line208);
+    const std::span<char, kPluno.width> number = lines.first.At<kPluno>();
+    PutNumber(number, pluno);
+    std::copy(number.begin(), number.end(), lines.second.At<kPluno>().begin());
+    return lines;
 }
 
 }  // namespace pluconv

@@ -1,7 +1,5 @@
 #include "scaletext/type1_scale_text.h"
 
-#include <algorithm>
-
 #include "binary/fixed_width.h"
 #include "scaletext/scale_text_layout.h"
 #include "scaletext/text_output.h"
@@ -13,11 +11,7 @@ namespace {
 
 void WriteArticle(const PluFields& f, OutputFile& out) {
     using namespace type1;
-    const auto [line207, line208] = NewFixedLinePair(out, kPluLine207, kPluLine208);
-    // Both lines start with the PLU number: written once, then copied.
-    const std::span<char, kPluno.width> pluno = line207.At<kPluno>();
-    PutNumber(pluno, f.pluno);
-    std::copy(pluno.begin(), pluno.end(), line208.At<kPluno>().begin());
+    const auto [line207, line208] = NewArticleLines(out, kPluLine207, kPluLine208, f.pluno);
     PutItemCode(line207.At<kItemCode>(), f);
     PutText(line207.At<kText>(), f.text);
     PutNumberOverZeros(line207.At<kPrice>(), RoundScaled(f.price, 100));
