@@ -93,11 +93,12 @@ inline bool PutShortNumber(std::span<char, kWidth> field, std::int64_t value) {
     return false;
 }
 
-// The zero-padded decimal of the field's width, cut to its first characters.
+// The zero-padded decimal of the field's width, cut to its first characters;
+// for a field whose width is known where it is written, the overload below
+// takes the short way where it can.
 void PutNumber(std::span<char> field, std::int64_t value);
 template <std::size_t kWidth>
-requires(kWidth != std::dynamic_extent) inline void PutNumber(std::span<char, kWidth> field,
-                                                              std::int64_t value) {
+inline void PutNumber(std::span<char, kWidth> field, std::int64_t value) {
     if (!PutShortNumber<true>(field, value)) PutNumber(std::span<char>(field), value);
 }
 
@@ -105,9 +106,7 @@ requires(kWidth != std::dynamic_extent) inline void PutNumber(std::span<char, kW
 // significant digits need writing.
 void PutNumberOverZeros(std::span<char> field, std::int64_t value);
 template <std::size_t kWidth>
-requires(kWidth !=
-         std::dynamic_extent) inline void PutNumberOverZeros(std::span<char, kWidth> field,
-                                                             std::int64_t value) {
+inline void PutNumberOverZeros(std::span<char, kWidth> field, std::int64_t value) {
     if (!PutShortNumber<false>(field, value)) PutNumberOverZeros(std::span<char>(field), value);
 }
 
