@@ -16,14 +16,14 @@
 
 namespace pluconv {
 
-// What a forward conversion tells about the source lines it reads, and the
-// counts of its summary. Without an observer it only counts, and converts
-// texts when the source is UTF-8.
 // The layout a conversion writes, given as a type, so that the common
 // line's check is made for it.
 template <const StorageLayout& kLayout>
 struct LayoutOf {};
 
+// What a forward conversion tells about the source lines it reads, and the
+// counts of its summary. Without an observer it only counts, and converts
+// texts when the source is UTF-8.
 class SourceChecks {
 public:
     template <const StorageLayout& kLayout>
