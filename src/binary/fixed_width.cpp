@@ -27,27 +27,17 @@ ZeroPadded FormatZeroPadded(std::int64_t value, std::size_t width) {
 
 namespace {
 
-// Writes `value` zero-padded over the whole field, from its last digits,
-// the zeros only with kFill; false when the field is too narrow for it.
+// Writes `value` zero-padded over the whole field, the zeros only with
+// kFill; false, with nothing written, when the field is too narrow for it.
 template <bool kFill, typename Unsigned>
 bool PutUnsigned(std::span<char> field, Unsigned value) {
-    std::size_t at = field.size();
-    while (value != 0 && at >= 2) {
-        const auto pair = static_cast<std::size_t>(value % 100) * 2;
-        value /= 100;
-        at -= 2;
-        field[at] = kDigitPairs[pair];
-        field[at + 1] = kDigitPairs[pair + 1];
-    }
-    if (value != 0 && at == 1) {
-        field[0] = static_cast<char>('0' + value % 10);
-        value /= 10;
-        at = 0;
-    }
+    const std::size_t digits = DigitCount(value);
+    if (digits > field.size()) return false;
+    DigitsBefore(field.data() + field.size(), value);
     // Short fills, cheaper by hand than as a library call.
     if constexpr (kFill)
-        for (std::size_t i = 0; i < at; ++i) field[i] = '0';
-    return value == 0;
+        for (std::size_t i = 0; i < field.size() - digits; ++i) field[i] = '0';
+    return true;
 }
 
 template <bool kFill>

@@ -50,6 +50,55 @@ inline constexpr auto kDigitPairs = [] {
     return pairs;
 }();
 
+// How many decimal digits `value` has: log10 from log2 (1233 / 4096 is
+// just above log10 of 2), then one comparison to mend the guess; 0 stands
+// first, so that 0 has a digit.
+template <typename Unsigned>
+constexpr std::size_t DigitCount(Unsigned value) {
+    constexpr std::uint64_t kPowers[] = {0,
+                                         10,
+                                         100,
+                                         1000,
+                                         10000,
+                                         100000,
+                                         1000000,
+                                         10000000,
+                                         100000000,
+                                         1000000000,
+                                         10000000000,
+                                         100000000000,
+                                         1000000000000,
+                                         10000000000000,
+                                         100000000000000,
+                                         1000000000000000,
+                                         10000000000000000,
+                                         100000000000000000,
+                                         1000000000000000000,
+                                         10000000000000000000U};
+    const auto guess = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
+    return guess + 1 - (value < kPowers[guess] ? 1 : 0);
+}
+
+// The decimal digits of `value`, written backwards to end at `end`, two at
+// a time.
+template <typename Unsigned>
+void DigitsBefore(char* end, Unsigned value) {
+    while (value >= 100) {
+        const auto pair = static_cast<std::size_t>(value % 100) * 2;
+        value /= 100;
+        end -= 2;
+        end[0] = kDigitPairs[pair];
+        end[1] = kDigitPairs[pair + 1];
+    }
+    if (value >= 10) {
+        const auto pair = static_cast<std::size_t>(value) * 2;
+        end[-2] = kDigitPairs[pair];
+        end[-1] = kDigitPairs[pair + 1];
+    } else {
+        end[-1] = static_cast<char>('0' + value);
+    }
+}
+
 // The eight zero-padded digits of a value below 10^8 as one word, the
 // first digit in its lowest byte on a little-endian host: each half of
 // four digits split into two pairs and each pair into two digits, in all

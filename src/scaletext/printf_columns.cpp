@@ -1,7 +1,6 @@
 #include "scaletext/printf_columns.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <optional>
@@ -17,45 +16,6 @@ namespace {
 constexpr std::int32_t kExactHundredths = 1 << 22;
 // Up to here, a float holds every integer.
 constexpr std::int32_t kExactWhole = 1 << 24;
-
-std::size_t DigitCount(std::uint32_t value) {
-    // log10 from log2 (1233 / 4096 is just above log10 of 2), then one
-    // comparison to mend its guess; 0 stands first, so that 0 has a digit.
-    constexpr std::uint32_t kPowers[] = {0,      10,      100,      1000,      10000,
-                                         100000, 1000000, 10000000, 100000000, 1000000000};
-    const auto guess = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
-    return guess + 1 - (value < kPowers[guess] ? 1 : 0);
-}
-
-// The decimal digits of `value`, written backwards to end at `end`.
-void DigitsBefore(char* end, std::uint32_t value) {
-    while (value >= 100) {
-        const auto pair = static_cast<std::size_t>(value % 100) * 2;
-        value /= 100;
-        end -= 2;
-        end[0] = kDigitPairs[pair];
-        end[1] = kDigitPairs[pair + 1];
-    }
-    if (value >= 10) {
-        const auto pair = static_cast<std::size_t>(value) * 2;
-        end[-2] = kDigitPairs[pair];
-        end[-1] = kDigitPairs[pair + 1];
-    } else {
-        end[-1] = static_cast<char>('0' + value);
-    }
-}
-
-// Spaces before a value of `size` characters right-aligned in `width`;
-// gives where the value starts. The room at `at` is at least eight, so a
-// short fill is one store rather than a library call.
-char* FillFor(char* at, std::size_t size, std::size_t width) {
-    if (size >= width) return at;
-    if (width <= 8)
-        std::memcpy(at, "        ", 8);
-    else
-        std::memset(at, ' ', width - size);
-    return at + (width - size);
-}
 
 // Moves the `size` characters at `at` right to fill `width`, spaces before them.
 char* AlignRight(char* at, std::size_t size, std::size_t width) {

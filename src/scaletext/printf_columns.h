@@ -19,6 +19,18 @@ constexpr std::size_t kIntegerRoom = std::numeric_limits<std::int64_t>::digits10
 // The largest float in full, its sign, the point and up to 31 decimals.
 constexpr std::size_t kFixedRoom = std::numeric_limits<float>::max_exponent10 + 4 + 32;
 
+// Spaces before a value of `size` characters right-aligned in `width`;
+// gives where the value starts. The room at `at` is at least eight, so a
+// short fill is one store rather than a library call.
+inline char* FillFor(char* at, std::size_t size, std::size_t width) {
+    if (size >= width) return at;
+    if (width <= 8)
+        std::memcpy(at, "        ", 8);
+    else
+        std::memset(at, ' ', width - size);
+    return at + (width - size);
+}
+
 // Each writes at `at`, which has room for eight characters, the value's
 // characters or the width, whichever is most, and gives the end of what it
 // wrote.
@@ -28,12 +40,7 @@ char* PutLongInteger(char* at, std::int64_t value, std::size_t width);
 inline char* PutInteger(char* at, std::int64_t value, std::size_t width = 0) {
     if (value < 0 || value >= 100) return PutLongInteger(at, value, width);
     const std::size_t digits = value < 10 ? 1 : 2;
-    // A short fill is one store of eight spaces, which the room allows.
-    if (width <= 8)
-        std::memcpy(at, "        ", 8);
-    else
-        std::memset(at, ' ', width);
-    char* const begin = at + (width > digits ? width - digits : 0);
+    char* const begin = FillFor(at, digits, width);
     const char* pair = &kDigitPairs[static_cast<std::size_t>(value) * 2];
     if (digits == 2) *begin = pair[0];
     begin[digits - 1] = pair[1];
