@@ -21,29 +21,24 @@ inline void WriteLine(OutputFile& out, std::string_view line) {
     out.Write(kLineEnd);
 }
 
-// The two lines of an article, new in one stretch of the output's buffer,
-// each a copy of its template and its line end, for fields to be written
-// over in place; both stay valid until the next write.
+// The two lines of an article, new in one stretch of the output's buffer:
+// copies of their templates and line ends, each with the PLU number, which
+// is written once and copied, for the other fields to be written over in
+// place. Both stay valid until the next write.
 struct FixedLinePair {
     FixedLine first;
     FixedLine second;
 };
-inline FixedLinePair NewFixedLinePair(OutputFile& out, std::string_view first,
-                                      std::string_view second) {
-    const std::size_t firstSize = first.size() + kLineEnd.size();
-    char* const at = out.Extend(firstSize + second.size() + kLineEnd.size());
-    std::memcpy(at, first.data(), first.size());
-    std::memcpy(at + first.size(), kLineEnd.data(), kLineEnd.size());
-    std::memcpy(at + firstSize, second.data(), second.size());
-    std::memcpy(at + firstSize + second.size(), kLineEnd.data(), kLineEnd.size());
-    return {FixedLine({at, first.size()}), FixedLine({at + firstSize, second.size()})};
-}
-
-// An article's 207 and 208 lines from their templates, each with its PLU
-// number, which is written once and copied.
 inline FixedLinePair NewArticleLines(OutputFile& out, std::string_view line207,
                                      std::string_view line208, std::int32_t pluno) {
-    const FixedLinePair lines = NewFixedLinePair(out, line207, line208);
+    const std::size_t firstSize = line207.size() + kLineEnd.size();
+    char* const at = out.Extend(firstSize + line208.size() + kLineEnd.size());
+    std::memcpy(at, line207.data(), line207.size());
+    std::memcpy(at + line207.size(), kLineEnd.data(), kLineEnd.size());
+    std::memcpy(at + firstSize, line208.data(), line208.size());
+    std::memcpy(at + firstSize + line208.size(), kLineEnd.data(), kLineEnd.size());
+    const FixedLinePair lines{FixedLine({at, line207.size()}),
+                              FixedLine({at + firstSize, line208.size()})};
     const std::span<char, kPluno.width> number = lines.first.At<kPluno>();
     PutNumber(number, pluno);
     std::copy(number.begin(), number.end(), lines.second.At<kPluno>().begin());
