@@ -37,7 +37,8 @@ def main():
     quiet = dict(env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                  stderr=subprocess.DEVNULL)
     os.makedirs(options.prefix, exist_ok=True)
-    subprocess.run([options.wineserver, "--persistent"], check=True, **quiet)
+    # Refused when a server of the prefix is up already; that one serves.
+    subprocess.run([options.wineserver, "--persistent"], **quiet)
     try:
         subprocess.run([options.wine, "wineboot", "--init"], check=True, **quiet)
         return subprocess.run(command, env=env).returncode
