@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/code_pages.h"
-#include "frame/plu_converter.h"
+#include "base/code_pages.h"
+#include "convert/plu_converter.h"
 #include "source/scan_plu_line.h"
 #include "source_generator.h"
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "frame/plu_converter.h"
+#include "convert/plu_converter.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "binary/binary_issue.h"
-#include "frame/diagnostics.h"
+#include "base/binary_issue.h"
+#include "base/diagnostics.h"
 
 namespace pluconv::cli {
 

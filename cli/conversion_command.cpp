@@ -3,8 +3,8 @@
 #include "console.h"
 #include "diagnostic_printer.h"
 #include "exit_status.h"
-#include "frame/result_code.h"
 #include "interrupt_cleanup.h"
+#include "io/result_code.h"
 
 namespace pluconv::cli {
 

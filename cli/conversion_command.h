@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "frame/plu_converter.h"
+#include "convert/plu_converter.h"
 #include "target_guard.h"
 
 namespace pluconv::cli {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace pluconv::cli {
 

@@ -2,13 +2,13 @@
 #include <optional>
 #include <string>
 
+#include "article/plu_fields.h"
 #include "binary/binary_diff.h"
 #include "binary_issue_report.h"
 #include "dump.h"
 #include "dump_input.h"
 #include "dump_output.h"
 #include "exit_status.h"
-#include "source/plu_fields.h"
 
 namespace pluconv::cli {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "console.h"
 #include "conversion_command.h"
-#include "frame/platform_file.h"
+#include "io/platform_file.h"
 
 namespace pluconv::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/input_file.h"
+#include "io/input_file.h"
 
 namespace pluconv::cli {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "console.h"
-#include "frame/platform_file.h"
+#include "io/platform_file.h"
 
 namespace pluconv::cli {
 namespace {

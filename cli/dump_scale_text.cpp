@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "article/plu_fields.h"
 #include "console.h"
 #include "dump.h"
 #include "dump_input.h"
@@ -9,7 +10,6 @@
 #include "exit_status.h"
 #include "scaletext/scale_text_layout.h"
 #include "scaletext/type0_reader.h"
-#include "source/plu_fields.h"
 #include "text_table.h"
 
 namespace pluconv::cli {

@@ -1,6 +1,6 @@
 #include "dump_text.h"
 
-#include "frame/code_pages.h"
+#include "base/code_pages.h"
 
 namespace pluconv::cli {
 

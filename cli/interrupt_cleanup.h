@@ -2,7 +2,7 @@
 
 #include <forward_list>
 
-#include "frame/output_target.h"
+#include "io/output_target.h"
 
 namespace pluconv::cli {
 

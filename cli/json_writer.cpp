@@ -1,8 +1,8 @@
 #include <cstdint>
 #include <string>
 
+#include "article/plu_fields.h"
 #include "record_writer.h"
-#include "source/plu_fields.h"
 
 namespace pluconv::cli {
 namespace {

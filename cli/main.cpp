@@ -3,8 +3,8 @@
 
 #include "commands.h"
 #include "console.h"
+#include "convert/module_state.h"
 #include "exit_status.h"
-#include "frame/module_state.h"
 #include "pluconv.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "article/plu_fields.h"
 #include "binary/plu_record_layout.h"
 #include "record_writer.h"
-#include "source/plu_fields.h"
 #include "text_table.h"
 
 namespace pluconv::cli {

@@ -14,11 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "article/d_command.h"
 #include "binary/binary_plu_reader.h"
 #include "binary/plu_record.h"
 #include "binary/source_from_binary.h"
-#include "frame/plu_converter.h"
-#include "source/d_command.h"
+#include "convert/plu_converter.h"
 #include "source/line_kind.h"
 #include "support/output_checks.h"
 

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "frame/input_file.h"
-#include "frame/line_reader.h"
+#include "io/input_file.h"
+#include "io/line_reader.h"
 #include "support/fuzz_check.h"
 
 namespace {

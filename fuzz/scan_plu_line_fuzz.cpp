@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "source/d_command.h"
+#include "article/d_command.h"
 #include "source/scan_plu_line.h"
 #include "support/fuzz_check.h"
 #include "support/scan_checks.h"

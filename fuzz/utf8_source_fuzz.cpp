@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/code_pages.h"
+#include "base/code_pages.h"
 #include "support/conversions.h"
 #include "support/fuzz_check.h"
 #include "support/output_checks.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "frame/plu_converter.h"
-#include "frame/result_code.h"
+#include "convert/plu_converter.h"
+#include "io/result_code.h"
 #include "support/fuzz_check.h"
 #include "support/scratch_files.h"
 

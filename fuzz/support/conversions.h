@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/conversion_options.h"
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
+#include "io/conversion_options.h"
 
 namespace pluconv::fuzz {
 

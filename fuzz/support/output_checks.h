@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 
 // What each conversion's output must be, whatever its input; `summary` is
 // the observed conversion's.

@@ -5,9 +5,10 @@
 #include <cstring>
 #include <variant>
 
-#include "binary/fixed_width.h"
+#include "article/item_code_field.h"
+#include "base/fixed_width.h"
+#include "base/white_space.h"
 #include "binary/plu_record.h"
-#include "frame/white_space.h"
 #include "source/fast_plu_scan.h"
 #include "support/fuzz_check.h"
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "source/plu_fields.h"
+#include "article/plu_fields.h"
 #include "source/scan_plu_line.h"
 
 namespace pluconv::fuzz {

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <utility>
 
-#include "source/plu_fields.h"
+#include "article/plu_fields.h"
 
 namespace pluconv {
 namespace {

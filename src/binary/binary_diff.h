@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "binary/binary_issue.h"
+#include "base/binary_issue.h"
 #include "binary/binary_plu_reader.h"
 
 namespace pluconv {

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
+#include "article/plu_fields.h"
+#include "base/fixed_width.h"
+#include "base/little_endian.h"
 #include "binary/block_header.h"
-#include "binary/fixed_width.h"
-#include "binary/little_endian.h"
-#include "source/plu_fields.h"
 
 namespace pluconv {
 namespace {

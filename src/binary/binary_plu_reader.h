@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "binary/binary_issue.h"
+#include "base/binary_issue.h"
 #include "binary/plu_record_layout.h"
 
 namespace pluconv {

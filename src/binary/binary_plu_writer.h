@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <span>
 
+#include "article/d_command.h"
 #include "binary/block_header.h"
 #include "binary/plu_record.h"
-#include "frame/output_file.h"
-#include "source/d_command.h"
+#include "io/output_file.h"
 
 namespace pluconv {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "source/field_storage.h"
+#include "article/field_storage.h"
 
 namespace pluconv {
 

@@ -1,6 +1,6 @@
 #include "binary/block_header.h"
 
-#include "binary/little_endian.h"
+#include "base/little_endian.h"
 
 namespace pluconv {
 

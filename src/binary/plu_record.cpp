@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
-#include "binary/fixed_width.h"
-#include "binary/little_endian.h"
+#include "article/item_code_field.h"
+#include "article/scaled_decimal.h"
+#include "base/fixed_width.h"
+#include "base/little_endian.h"
 
 namespace pluconv {
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "article/plu_fields.h"
 #include "binary/plu_record_layout.h"
-#include "source/plu_fields.h"
 
 namespace pluconv {
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "article/record_codes.h"
+
 // Where every value stands in the binary PLU file (bytes counted from 0 at
 // the start of the header or record). The writer and the reader both work
 // from these, so they cannot disagree.
@@ -14,22 +16,10 @@ struct ByteField {
     std::size_t size;
 };
 
-constexpr std::string_view kBinaryMagic = "ZARQ_PX27_BINFILE_V4.01  ";
-// The magic without its version: how a binary PLU file of any version starts.
-constexpr std::string_view kBinaryMagicPrefix = kBinaryMagic.substr(0, 17);
-
 constexpr std::size_t kBlockHeaderSize = 15;
 constexpr std::size_t kPluRecordSize = 68;
 constexpr std::size_t kCommandRecordSize = 27;
 constexpr int kRecordsPerBlock = 8;
-
-// Record type and operation codes, shared with the scale-text prefixes.
-constexpr std::uint16_t kRecordTypePlu = 207;
-enum class Operation : std::uint16_t {
-    kPluData = 0,
-    kOnePlu = 1,
-    kAllPlus = 8,
-};
 
 namespace header_field {
 

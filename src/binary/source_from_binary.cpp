@@ -4,11 +4,11 @@
 #include <system_error>
 #include <utility>
 
-#include "binary/fixed_width.h"
-#include "frame/white_space.h"
-#include "scaletext/printf_columns.h"
-#include "scaletext/text_output.h"
-#include "source/plu_fields.h"
+#include "article/plu_fields.h"
+#include "article/scaled_decimal.h"
+#include "base/fixed_width.h"
+#include "base/printf_columns.h"
+#include "base/white_space.h"
 
 namespace pluconv {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "binary/binary_issue.h"
+#include "base/binary_issue.h"
 #include "binary/binary_plu_reader.h"
 
 namespace pluconv {

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "source/field_storage.h"
+#include "article/field_storage.h"
 
 // The fixed-width lines of scale text: the templates each line starts from
 // and where each value stands in it (characters counted from 0).

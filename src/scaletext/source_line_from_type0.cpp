@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "frame/code_pages.h"
-#include "frame/white_space.h"
-#include "scaletext/printf_columns.h"
+#include "article/plu_fields.h"
+#include "base/code_pages.h"
+#include "base/digits.h"
+#include "base/printf_columns.h"
+#include "base/scan_format.h"
+#include "base/white_space.h"
 #include "scaletext/scale_text_layout.h"
-#include "source/digit_run.h"
-#include "source/plu_fields.h"
-#include "source/scan_format.h"
 
 namespace pluconv {
 namespace {

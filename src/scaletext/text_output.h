@@ -6,15 +6,12 @@
 #include <span>
 #include <string_view>
 
-#include "binary/fixed_width.h"
-#include "frame/output_file.h"
+#include "base/fixed_width.h"
+#include "base/printf_columns.h"
+#include "io/output_file.h"
 #include "scaletext/scale_text_layout.h"
 
 namespace pluconv {
-
-// Lines end in CR LF on every platform: the files are a format of their own,
-// not text of the platform.
-constexpr std::string_view kLineEnd = "\r\n";
 
 inline void WriteLine(OutputFile& out, std::string_view line) {
     out.Write(line);

@@ -5,8 +5,8 @@
 #include <span>
 #include <utility>
 
-#include "binary/binary_issue.h"
-#include "frame/white_space.h"
+#include "base/binary_issue.h"
+#include "base/white_space.h"
 #include "source/line_kind.h"
 
 namespace pluconv {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "binary/plu_record_layout.h"
-#include "frame/diagnostics.h"
+#include "article/record_codes.h"
+#include "base/diagnostics.h"
 #include "scaletext/scale_text_layout.h"
 
 namespace pluconv {

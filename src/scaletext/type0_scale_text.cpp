@@ -2,12 +2,14 @@
 
 #include <string>
 
-#include "binary/block_header.h"
-#include "binary/fixed_width.h"
-#include "frame/white_space.h"
+#include "article/d_command.h"
+#include "article/item_code_field.h"
+#include "article/record_codes.h"
+#include "article/scaled_decimal.h"
+#include "base/fixed_width.h"
+#include "base/white_space.h"
 #include "scaletext/scale_text_layout.h"
 #include "scaletext/text_output.h"
-#include "source/d_command.h"
 #include "source/line_kind.h"
 #include "source/scan_plu_line.h"
 #include "source/source_checks.h"

@@ -1,6 +1,8 @@
 #include "scaletext/type1_scale_text.h"
 
-#include "binary/fixed_width.h"
+#include "article/item_code_field.h"
+#include "article/scaled_decimal.h"
+#include "base/fixed_width.h"
 #include "scaletext/scale_text_layout.h"
 #include "scaletext/text_output.h"
 #include "source/scan_plu_line.h"

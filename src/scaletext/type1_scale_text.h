@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/line_conversion.h"
+#include "io/line_conversion.h"
 
 namespace pluconv {
 

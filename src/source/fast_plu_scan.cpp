@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frame/white_space.h"
-#include "source/digit_run.h"
+#include "base/digits.h"
+#include "base/white_space.h"
 
 namespace pluconv {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "source/plu_fields.h"
+#include "article/plu_fields.h"
 
 namespace pluconv {
 

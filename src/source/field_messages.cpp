@@ -5,9 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "binary/fixed_width.h"
-#include "frame/diagnostics.h"
-#include "frame/white_space.h"
+#include "article/scaled_decimal.h"
+#include "base/diagnostics.h"
+#include "base/fixed_width.h"
+#include "base/white_space.h"
 
 namespace pluconv {
 namespace {

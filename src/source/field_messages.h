@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "source/field_storage.h"
-#include "source/plu_fields.h"
+#include "article/field_storage.h"
+#include "article/plu_fields.h"
 #include "source/scan_plu_line.h"
 
 namespace pluconv {

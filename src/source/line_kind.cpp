@@ -1,6 +1,6 @@
 #include "source/line_kind.h"
 
-#include "frame/white_space.h"
+#include "base/white_space.h"
 
 namespace pluconv {
 

@@ -3,10 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "binary/fixed_width.h"
+#include "article/field_storage.h"
+#include "article/plu_fields.h"
+#include "article/scaled_decimal.h"
+#include "base/fixed_width.h"
 #include "source/fast_plu_scan.h"
-#include "source/field_storage.h"
-#include "source/plu_fields.h"
 
 namespace pluconv {
 

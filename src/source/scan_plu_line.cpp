@@ -1,6 +1,6 @@
 #include "source/scan_plu_line.h"
 
-#include "frame/white_space.h"
+#include "base/white_space.h"
 
 namespace pluconv {
 namespace {

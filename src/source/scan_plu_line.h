@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "source/plu_fields.h"
+#include "article/plu_fields.h"
 
 namespace pluconv {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "binary/plu_record_layout.h"
-#include "frame/code_pages.h"
-#include "frame/white_space.h"
+#include "article/record_codes.h"
+#include "base/code_pages.h"
+#include "base/white_space.h"
 #include "source/field_messages.h"
 
 namespace pluconv {

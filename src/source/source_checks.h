@@ -5,13 +5,13 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/line_conversion.h"
-#include "source/d_command.h"
+#include "article/d_command.h"
+#include "article/field_storage.h"
+#include "article/plu_fields.h"
+#include "io/line_conversion.h"
 #include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
-#include "source/field_storage.h"
 #include "source/plain_article_fits.h"
-#include "source/plu_fields.h"
 #include "source/scan_plu_line.h"
 
 namespace pluconv {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/diagnostics.h"
-#include "frame/plu_converter.h"
+#include "base/diagnostics.h"
+#include "convert/plu_converter.h"
 #include "support/run_conversion.h"
 
 namespace pluconv::test {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/plu_converter.h"
+#include "convert/plu_converter.h"
 
 namespace pluconv::test {
 

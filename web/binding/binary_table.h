@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/binary_issue.h"
 #include "binary/binary_diff.h"
-#include "binary/binary_issue.h"
 #include "binary/binary_plu_reader.h"
 
 namespace pluconv::web {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "binary/binary_issue.h"
+#include "base/binary_issue.h"
 
 namespace pluconv::web {
 

@@ -11,15 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "article/plu_fields.h"
+#include "base/code_pages.h"
 #include "binary_file_diff.h"
 #include "binary_table.h"
 #include "binary_to_source.h"
 #include "content_kind.h"
 #include "diagnostic_collector.h"
 #include "file_pieces.h"
-#include "frame/code_pages.h"
 #include "scale_text_check.h"
-#include "source/plu_fields.h"
 #include "source_line.h"
 #include "web_conversion.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "frame/diagnostics.h"
+#include "base/diagnostics.h"
 
 namespace pluconv::web {
 

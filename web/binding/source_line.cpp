@@ -1,7 +1,7 @@
 #include "source_line.h"
 
-#include "frame/input_file.h"
-#include "frame/line_reader.h"
+#include "io/input_file.h"
+#include "io/line_reader.h"
 
 namespace pluconv::web {
 

@@ -1,6 +1,6 @@
 #include "web_conversion.h"
 
-#include "frame/plu_converter.h"
+#include "convert/plu_converter.h"
 
 namespace pluconv::web {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "diagnostic_collector.h"
-#include "frame/conversion_options.h"
+#include "io/conversion_options.h"
 
 namespace pluconv::web {
 

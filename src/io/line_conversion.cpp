@@ -1,0 +1,41 @@
+#include "io/line_conversion.h"
+
+#include <string>
+
+namespace pluconv {
+
+int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operation, int error) {
+    if (diagnostics) {
+        diagnostics.ReportFileFailed(file, operation,
+                                     error != 0 ? platform::ErrorText(error) : "failed");
+    }
+    return kFileFailed;
+}
+
+bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options) {
+    switch (options.output) {
+        case OutputSink::kStandardOutput:
+            output.OpenStandardOutput();
+            return true;
+        case OutputSink::kNothing:
+            output.OpenDiscarding();
+            return true;
+        case OutputSink::kPath:
+            break;
+    }
+    return output.Open(path, options.temporaryFiles);
+}
+
+int ReadFailed(Diagnostics& diagnostics, const LineReader& reader, const InputFile& input) {
+    if (reader.HowItFailed() != LineReader::Failure::kLineTooLong)
+        return FileFailed(diagnostics, DiagnosticFile::kInput, "read", input.Error());
+    if (diagnostics) {
+        diagnostics.Report(DiagnosticKind::kLineTooLong, reader.LineNumber(),
+                           LineReader::kMaxLineLength + 1,
+                           "the line is longer than " + std::to_string(LineReader::kMaxLineLength) +
+                               " bytes, the most a line may have: the conversion fails");
+    }
+    return kFileFailed;
+}
+
+}  // namespace pluconv

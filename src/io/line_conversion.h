@@ -1,0 +1,65 @@
+#pragma once
+
+#include "base/diagnostics.h"
+#include "io/conversion_options.h"
+#include "io/input_file.h"
+#include "io/line_reader.h"
+#include "io/output_file.h"
+#include "io/result_code.h"
+
+namespace pluconv {
+
+// What the body of a line conversion works with.
+struct LineConversion {
+    LineReader& reader;
+    OutputFile& output;
+    Diagnostics& diagnostics;
+    ConversionSummary& summary;
+    SourceEncoding encoding;
+};
+
+// Reports a failed file operation and gives the result for it.
+int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operation, int error);
+
+bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options);
+
+// Reports why reading the input failed and gives the result for it.
+int ReadFailed(Diagnostics& diagnostics, const LineReader& reader, const InputFile& input);
+
+// Runs `body(conversion)` over the lines of one file into another. The
+// input opens first, so a source that is missing leaves the output alone;
+// the output reaches its path only when reading and every write succeeded.
+template <typename Body>
+int RunLineConversion(const char* inputPath, const char* outputPath,
+                      const ConversionOptions& options, Body&& body) noexcept {
+    Diagnostics diagnostics(options.observer);
+    try {
+        InputFile input;
+        if (options.input == InputSource::kStandardInput)
+            input.OpenStandardInput();
+        else if (!input.Open(inputPath))
+            return FileFailed(diagnostics, DiagnosticFile::kInput, "open", input.Error());
+        OutputFile output;
+        if (!OpenOutput(output, outputPath, options))
+            return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
+                              output.Error());
+        LineReader reader(input);
+        ConversionSummary summary;
+        LineConversion conversion{reader, output, diagnostics, summary, options.encoding};
+        body(conversion);
+        if (reader.Failed()) return ReadFailed(diagnostics, reader, input);
+        if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
+        diagnostics.Finish(summary);
+        if (diagnostics.Stopped()) return kOutputWithheld;
+        if (!output.Commit())
+            return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
+                              output.Error());
+        return kCompleted;
+    } catch (...) {
+        // Only memory running out can get here; the output is dropped, as
+        // after any other failure.
+        return kFileFailed;
+    }
+}
+
+}  // namespace pluconv

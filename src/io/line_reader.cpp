@@ -1,0 +1,89 @@
+#include "io/line_reader.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pluconv {
+namespace {
+
+constexpr std::size_t kInitialBufferSize = 256 * 1024;
+// The longest line with its CR LF: a buffer that full without an LF holds a
+// line too long.
+constexpr std::size_t kMaxBufferSize = LineReader::kMaxLineLength + 2;
+
+}  // namespace
+
+LineReader::LineReader(InputFile& file) : file_(file), buffer_(kInitialBufferSize) {}
+
+bool LineReader::NextAfterRefill(SourceLine& line) {
+    for (;;) {
+        if (atEnd_) {
+            if (begin_ == end_) return false;
+            ++lineNumber_;
+            if (end_ - begin_ > kMaxLineLength) return Fail(Failure::kLineTooLong);
+            line = {std::string_view(buffer_.data() + begin_, end_ - begin_), false};
+            begin_ = end_;
+            return true;
+        }
+        const std::size_t scanned = end_ - begin_;
+        if (!Refill()) return false;
+        const void* lf =
+            std::memchr(buffer_.data() + begin_ + scanned, '\n', end_ - begin_ - scanned);
+        if (lf != nullptr) return Next(line);
+    }
+}
+
+// Moves the unread part to the front, grows the buffer when one line fills
+// it, and reads more.
+bool LineReader::Refill() {
+    if (begin_ > 0) {
+        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+    }
+    if (end_ == buffer_.size()) {
+        if (buffer_.size() == kMaxBufferSize) {
+            ++lineNumber_;
+            return Fail(Failure::kLineTooLong);
+        }
+        buffer_.resize(std::min(buffer_.size() * 2, kMaxBufferSize));
+    }
+    const std::ptrdiff_t n = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (n < 0) return Fail(Failure::kRead);
+    if (n == 0) atEnd_ = true;
+    end_ += static_cast<std::size_t>(n);
+    return true;
+}
+
+bool LineReader::Fail(Failure failure) {
+    atEnd_ = true;
+    begin_ = end_;
+    failure_ = failure;
+    failedLooking_ = lookingAhead_;
+    return false;
+}
+
+std::string LinesAhead::Unread() const {
+    return (all ? "" : "at least ") + std::to_string(nonEmpty) +
+           (nonEmpty == 1 ? " more line is" : " more lines are") + " not read";
+}
+
+LinesAhead CountLinesAhead(LineReader& reader, std::size_t byteLimit) {
+    reader.OnlyLookFromHere();
+    LinesAhead ahead;
+    std::size_t bytes = 0;
+    for (SourceLine line; bytes < byteLimit;) {
+        if (!reader.Next(line)) {
+            // A line too long is one more, and the count cannot go past it.
+            if (reader.HowItFailed() == LineReader::Failure::kLineTooLong) ++ahead.nonEmpty;
+            ahead.all = reader.HowItFailed() == LineReader::Failure::kNone;
+            return ahead;
+        }
+        bytes += line.text.size() + 1;
+        if (!line.text.empty()) ++ahead.nonEmpty;
+    }
+    ahead.all = false;
+    return ahead;
+}
+
+}  // namespace pluconv

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "io/output_target.h"
+
+namespace pluconv {
+
+// A buffered output that reaches its path only when complete: until
+// Commit() succeeds, an existing file under the path stays as it was, and
+// an output that is dropped leaves nothing behind. Any failure along the
+// way is remembered and makes Commit() fail.
+class OutputFile {
+public:
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // `watcher`, when given, is told where the temporary file is.
+    bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr);
+    // Standard output is written as it comes; what is dropped is only what
+    // the buffer still holds.
+    void OpenStandardOutput();
+    // Takes every write and keeps nothing, for a conversion run only to check its input.
+    void OpenDiscarding();
+
+    // Inline while the buffer has room, as it nearly always has.
+    void Write(const char* data, std::size_t size) {
+        if (discarding_ || used_ + size > kBufferSize) return WriteThrough(data, size);
+        std::memcpy(buffer_.get() + used_, data, size);
+        used_ += size;
+        position_ += static_cast<std::int64_t>(size);
+    }
+    void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
+    // Room for `size` more bytes (well below the buffer's 256 KiB), written
+    // in place by the caller. It counts as written; it stays valid until the
+    // next call that writes.
+    char* Extend(std::size_t size) {
+        if (used_ + size > kBufferSize) Flush();
+        char* const at = buffer_.get() + used_;
+        used_ += size;
+        position_ += static_cast<std::int64_t>(size);
+        return at;
+    }
+    // Takes back the last `size` bytes of the last Extend(), unwritten.
+    void Unextend(std::size_t size);
+
+    std::int64_t Tell() const { return position_; }
+    void Seek(std::int64_t offset);
+
+    bool Commit();
+    // What failed first: "create", "write" or "replace", and the system error.
+    const char* FailedOperation() const { return failedOperation_; }
+    int Error() const { return error_; }
+
+private:
+    static constexpr std::size_t kBufferSize = 256 * 1024;
+
+    // Write() past the buffer's room, or discarding.
+    void WriteThrough(const char* data, std::size_t size);
+    void Flush();
+    void Fail(const char* operation);
+
+    OutputTarget target_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    std::int64_t position_ = 0;  // logical write position, buffer included
+    bool open_ = false;
+    bool discarding_ = false;
+    bool failed_ = false;
+    const char* failedOperation_ = "";
+    int error_ = 0;
+};
+
+}  // namespace pluconv

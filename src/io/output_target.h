@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+
+#include "io/platform_file.h"
+
+namespace pluconv {
+
+// Told where an output's temporary file is, so that a tool can remove it
+// when a signal ends the process: its path before the file can exist under
+// it, and nullptr once nothing is there any more. The path is valid only
+// during the call.
+class TemporaryFileWatcher {
+public:
+    virtual ~TemporaryFileWatcher() = default;
+    virtual void Staged(const platform::NativePath::value_type* path) = 0;
+};
+
+// Where an output goes. A regular file (or a new one) is built beside its
+// target and moved over it on commit, so that until then the target stays
+// as it was; anything else that exists under the name (a device, a FIFO) is
+// written as it stands; standard output is borrowed, never closed.
+class OutputTarget {
+public:
+    OutputTarget() = default;
+    ~OutputTarget() { Abandon(); }
+    OutputTarget(const OutputTarget&) = delete;
+    OutputTarget& operator=(const OutputTarget&) = delete;
+
+    // `watcher`, when given, is borrowed until the output is committed or abandoned.
+    bool Begin(const char* path, TemporaryFileWatcher* watcher);
+    void BeginStandardOutput();
+    platform::Handle File() const { return file_; }
+
+    // Syncs and closes the file and moves it into place. After a failure
+    // nothing is left of it and an existing target is as it was.
+    bool Commit();
+    // Closes and removes the temporary file; a direct output is only closed.
+    void Abandon();
+
+private:
+    enum class Mode { kClosed, kBorrowed, kDirect, kStaged };
+
+    bool CreateTemporary();
+    bool NameTemporary();
+    bool TakeTemporaryName(const std::function<bool(const platform::NativePath&)>& take);
+    void DropTemporary();
+    void Announce(const platform::NativePath* name) const;
+
+    Mode mode_ = Mode::kClosed;
+    platform::Handle file_ = platform::kNoHandle;
+    platform::OutputPlace place_;
+    platform::NativePath temporaryName_;  // empty while the file has no name
+    TemporaryFileWatcher* watcher_ = nullptr;
+};
+
+}  // namespace pluconv
