@@ -1,12 +1,16 @@
 # Runs one libFuzzer target for SECONDS from its seed CORPUS, keeping what it
 # finds under WORK (new inputs, and the input of any failure), and prints
 # how many inputs it ran:
-#   cmake -DFUZZER=... -DCORPUS=... -DWORK=... -DSECONDS=30 -P run_fuzzer.cmake
+#   cmake -DFUZZER=... -DCORPUS=... -DWORK=... -DSECONDS=30 [-DDICTIONARY=...] -P run_fuzzer.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus")
+set(dictionary "")
+if(DICTIONARY)
+  set(dictionary "-dict=${DICTIONARY}")
+endif()
 get_filename_component(name "${FUZZER}" NAME)
 execute_process(
-  COMMAND "${FUZZER}" -max_total_time=${SECONDS} -print_final_stats=1
+  COMMAND "${FUZZER}" -max_total_time=${SECONDS} -print_final_stats=1 ${dictionary}
           -artifact_prefix=${WORK}/ "${WORK}/corpus" "${CORPUS}"
   RESULT_VARIABLE result
   OUTPUT_VARIABLE output
