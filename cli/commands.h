@@ -1,15 +1,58 @@
 #pragma once
 
-#include <CLI/CLI.hpp>
+#include <string>
+#include <vector>
 
-// Each sub-command of the tool lives in a file of its own and registers
-// itself here; what it returns becomes the tool's exit status.
+#include "pluconv.h"
+
+// The tool's sub-commands, as main.cpp hands them their parsed arguments;
+// each returns the tool's exit status.
 namespace pluconv::cli {
 
-void AddToBinaryCommand(CLI::App& app, int& exitStatus);
-void AddToScaleTextCommand(CLI::App& app, int& exitStatus);
-void AddFromScaleTextCommand(CLI::App& app, int& exitStatus);
-void AddCheckCommand(CLI::App& app, int& exitStatus);
-void AddDumpCommand(CLI::App& app, int& exitStatus);
+// The tool's exit statuses; 0 to 2 are the conversion's own result.
+constexpr int kExitDone = PLUCONV_RESULT_COMPLETED;
+constexpr int kExitFileFailed = PLUCONV_RESULT_FILE_FAILED;
+constexpr int kExitWrongScaleType = PLUCONV_RESULT_UNSUPPORTED_SCALE_TYPE;
+constexpr int kExitReported = 3;  // check found something, or --strict met a warning
+constexpr int kExitDiffers = 4;   // dump --diff found differences
+constexpr int kExitUsage = 64;    // EX_USAGE
+
+// to-binary, to-scale-text and from-scale-text: one file read, another written.
+enum class Conversion { kToBinary, kToScaleText, kFromScaleText };
+
+struct ConversionArguments {
+    std::string input;   // "-" for standard input
+    std::string output;  // "-" for standard output
+    bool quiet = false;
+    bool strict = false;
+    bool force = false;
+    std::string encoding = "windows-1251";
+    std::string scaleType;  // to-scale-text's --type, a checked decimal integer
+};
+
+// Runs the conversion on a converter holding both paths, with the tool's
+// diagnostics attached; its result becomes the exit status.
+int RunConversion(Conversion conversion, const ConversionArguments& args);
+
+struct CheckArguments {
+    std::string source;
+    std::string target = "binary";
+    bool quiet = false;
+    std::string encoding = "windows-1251";
+};
+
+// A conversion that writes nothing, and a summary line of what it met.
+int RunCheck(const CheckArguments& args);
+
+struct DumpArguments {
+    std::string binary;
+    std::vector<std::string> diff;
+    std::string scaleText;
+    std::string format = "table";
+    std::string codePage = "1251";
+};
+
+// A binary PLU file shown, two compared, or type-0 scale text checked.
+int RunDump(const DumpArguments& args);
 
 }  // namespace pluconv::cli

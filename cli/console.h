@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace pluconv::cli {
@@ -11,5 +12,9 @@ void WriteOutput(std::string_view utf8);
 
 // The library's message (Windows-1251) on standard error.
 void ShowMessageOnConsole(void* context, std::string_view text);
+
+// The name a message uses for a path: "-" is a standard stream, and an
+// empty path shows as ''.
+std::string DisplayName(const std::string& path, bool isInput);
 
 }  // namespace pluconv::cli

@@ -56,4 +56,10 @@ std::uint64_t DiagnosticPrinter::Count(Severity severity) const {
     return 0;
 }
 
+void ReportBinaryIssue(const std::string& fileName, Severity severity, const BinaryIssue& issue) {
+    WriteError(fileName + ": offset " + std::to_string(issue.offset) + ": " +
+               SeverityName(severity) + ": " + issue.field + ": expected " + issue.expected +
+               ", found " + issue.found + "\n");
+}
+
 }  // namespace pluconv::cli

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/binary_issue.h"
 #include "base/diagnostics.h"
 
 namespace pluconv::cli {
@@ -40,5 +41,8 @@ private:
     std::uint64_t errors_ = 0;
     bool refused_ = false;
 };
+
+// "NAME: offset N: SEVERITY: FIELD: expected X, found Y" on standard error.
+void ReportBinaryIssue(const std::string& fileName, Severity severity, const BinaryIssue& issue);
 
 }  // namespace pluconv::cli

@@ -1,13 +1,18 @@
+#include <CLI/CLI.hpp>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "commands.h"
 #include "console.h"
 #include "convert/module_state.h"
-#include "exit_status.h"
 #include "pluconv.h"
 
+// The tool's usage, its options as CLI11 parses them, and the dispatch to the
+// sub-commands (convert_commands.cpp, dump/dump_command.cpp).
 namespace {
+
+using namespace pluconv::cli;
 
 constexpr const char* kUsage =
     "usage: pluconv to-binary SOURCE BINARY\n"
@@ -43,7 +48,7 @@ constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-t
 
 // A console tool shows the library's message on standard error, on every
 // platform, rather than in a window.
-constexpr pluconv::ModuleState kConsole{&pluconv::cli::ShowMessageOnConsole, nullptr};
+constexpr pluconv::ModuleState kConsole{&ShowMessageOnConsole, nullptr};
 
 bool IsCommand(const char* word) {
     for (const char* name : kCommands)
@@ -52,8 +57,145 @@ bool IsCommand(const char* word) {
 }
 
 int UsageError(const std::string& what) {
-    pluconv::cli::WriteError("pluconv: " + what + "\n" + kUsage);
-    return pluconv::cli::kExitUsage;
+    WriteError("pluconv: " + what + "\n" + kUsage);
+    return kExitUsage;
+}
+
+bool IsDecimalInteger(const std::string& text) {
+    const std::size_t digits = text.starts_with('-') ? 1 : 0;
+    return text.size() > digits &&
+           text.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
+// An option that takes a scale type as a decimal integer, written as such:
+// "", "0x1" and " 1" are usage errors. Any integer is taken, however large:
+// the conversion itself refuses the types it lacks.
+CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std::string& text,
+                                const std::string& description) {
+    return command.add_option(name, text, description)
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return IsDecimalInteger(value) ? std::string()
+                                               : "not a decimal integer: '" + value + "'";
+            },
+            "INTEGER"));
+}
+
+void AddEncodingOption(CLI::App& command, std::string& encoding) {
+    command
+        .add_option("--encoding", encoding,
+                    "how the source's texts are written: windows-1251 (the scale's bytes, as "
+                    "they stand) or utf-8 (converted for the scale)")
+        ->check(CLI::IsMember({"windows-1251", "utf-8"}))
+        ->capture_default_str();
+}
+
+struct FileArgument {
+    const char* name;
+    const char* description;
+};
+
+struct ConversionCommand {
+    Conversion conversion;
+    const char* name;
+    const char* description;
+    FileArgument input;
+    FileArgument output;
+};
+
+constexpr ConversionCommand kConversions[] = {
+    {Conversion::kToBinary,
+     "to-binary",
+     "Convert PLU source text into a binary PLU file",
+     {"SOURCE", "PLU source text file, - for standard input"},
+     {"BINARY", "binary PLU file to write, - for standard output"}},
+    {Conversion::kToScaleText,
+     "to-scale-text",
+     "Convert PLU source text into scale text",
+     {"SOURCE", "PLU source text file, - for standard input"},
+     {"SCALETEXT", "scale text file to write, - for standard output"}},
+    {Conversion::kFromScaleText,
+     "from-scale-text",
+     "Convert type-0 scale text back into PLU source text",
+     {"SCALETEXT", "type-0 scale text file, - for standard input"},
+     {"SOURCE", "PLU source text file to write, - for standard output"}},
+};
+
+void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, int& exitStatus) {
+    auto* command = app.add_subcommand(conversion.name, conversion.description);
+    auto args = std::make_shared<ConversionArguments>();
+    command->add_option(conversion.input.name, args->input, conversion.input.description)
+        ->required();
+    command->add_option(conversion.output.name, args->output, conversion.output.description)
+        ->required();
+    command->add_flag("-q,--quiet", args->quiet, "show errors only, no warnings or notes");
+    command->add_flag("--strict", args->strict,
+                      "treat any warning as a failure: exit 3 and write no output file");
+    command->add_flag("--force", args->force,
+                      "convert a binary PLU file given as source, and replace an existing file "
+                      "that is not of the kind written");
+    AddEncodingOption(*command, args->encoding);
+    if (conversion.conversion == Conversion::kToScaleText)
+        AddScaleTypeOption(*command, "--type", args->scaleType, "scale type, 0 or 1")->required();
+    command->callback([which = conversion.conversion, args, &exitStatus] {
+        exitStatus = RunConversion(which, *args);
+    });
+}
+
+void AddCheckCommand(CLI::App& app, int& exitStatus) {
+    auto args = std::make_shared<CheckArguments>();
+    auto* command = app.add_subcommand(
+        "check", "Check PLU source text for a conversion, without writing anything");
+    command->add_option("SOURCE", args->source, "PLU source text file, - for standard input")
+        ->required();
+    command
+        ->add_option("--for", args->target,
+                     "the conversion to check for: binary, or scale text type 0 or 1")
+        ->check(CLI::IsMember({"binary", "0", "1"}))
+        ->capture_default_str();
+    command->add_flag("-q,--quiet", args->quiet, "show errors only; the exit status still tells");
+    AddEncodingOption(*command, args->encoding);
+    command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
+}
+
+void AddDumpCommand(CLI::App& app, int& exitStatus) {
+    auto args = std::make_shared<DumpArguments>();
+    auto* command = app.add_subcommand(
+        "dump", "Show what a binary PLU file holds, compare two, or check type-0 scale text");
+    auto* binary =
+        command->add_option("BINARY", args->binary, "binary PLU file, - for standard input");
+    auto* diff = command
+                     ->add_option("--diff", args->diff,
+                                  "compare binary PLU file B with A: the articles added, removed "
+                                  "and changed, and the commands that differ")
+                     ->expected(2)
+                     ->type_name("A B");
+    auto* scaleText = command
+                          ->add_option("--scale-text", args->scaleText,
+                                       "check type-0 scale text line by line and show its lines")
+                          ->type_name("SCALETEXT");
+    auto* format = command
+                       ->add_option("--format", args->format,
+                                    "how to show BINARY: aligned columns, PLU source text, JSON "
+                                    "or CSV")
+                       ->check(CLI::IsMember({"table", "source", "json", "csv"}))
+                       ->capture_default_str();
+    command
+        ->add_option("--codepage", args->codePage,
+                     "the code page of the scale's texts, shown as UTF-8: 1251 (Windows "
+                     "Cyrillic) or 866 (DOS Cyrillic)")
+        ->check(CLI::IsMember({"1251", "866"}))
+        ->capture_default_str();
+    binary->excludes(diff)->excludes(scaleText);
+    diff->excludes(scaleText);
+    format->excludes(diff)->excludes(scaleText);
+    command->callback([args, &exitStatus] {
+        if (args->binary.empty() && args->diff.empty() && args->scaleText.empty())
+            throw CLI::ValidationError("dump needs BINARY, --diff A B or --scale-text SCALETEXT");
+        if (args->diff.size() == 2 && args->diff[0] == "-" && args->diff[1] == "-")
+            throw CLI::ValidationError("--diff: standard input can be only one of A and B");
+        exitStatus = RunDump(*args);
+    });
 }
 
 }  // namespace
@@ -68,11 +210,10 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     int exitStatus = 0;
-    pluconv::cli::AddToBinaryCommand(app, exitStatus);
-    pluconv::cli::AddToScaleTextCommand(app, exitStatus);
-    pluconv::cli::AddFromScaleTextCommand(app, exitStatus);
-    pluconv::cli::AddCheckCommand(app, exitStatus);
-    pluconv::cli::AddDumpCommand(app, exitStatus);
+    for (const ConversionCommand& conversion : kConversions)
+        AddConversionCommand(app, conversion, exitStatus);
+    AddCheckCommand(app, exitStatus);
+    AddDumpCommand(app, exitStatus);
     // After the sub-commands, which would each take a copy of it.
     app.footer(kFooter);
 

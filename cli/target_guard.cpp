@@ -4,7 +4,6 @@
 #include <fstream>
 
 #include "binary/plu_record_layout.h"
-#include "file_identity.h"
 
 namespace pluconv::cli {
 namespace {

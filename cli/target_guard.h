@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -29,6 +30,23 @@ struct Refusal {
 // same file on both sides, or (unless forced) a binary source or an existing
 // non-empty file that is not of the kind that would replace it.
 std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rules);
+
+// What tells two names of one file apart from two files: device and file
+// number, not the spelling of the path.
+struct FileIdentity {
+    std::uint64_t device;
+    std::uint64_t file;
+    bool regular;
+    std::uint64_t size;
+    bool operator==(const FileIdentity& other) const {
+        return device == other.device && file == other.file;
+    }
+};
+
+// The file under a path ("-": standard input or output, as `standardStream`
+// says), or none when it does not exist or cannot be looked at.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+std::optional<FileIdentity> IdentityOfStandardStream(int stream);  // 0 input, 1 output
 
 // Whether the first bytes of a file could begin a file of that kind.
 bool LooksLike(FileKind kind, const std::string& head);

@@ -1,6 +1,6 @@
-#include "file_identity.h"
-
 #include <sys/stat.h>
+
+#include "target_guard.h"
 
 namespace pluconv::cli {
 namespace {

@@ -3,14 +3,11 @@
 #include <vector>
 
 #include "article/plu_fields.h"
+#include "commands.h"
 #include "console.h"
 #include "dump.h"
-#include "dump_input.h"
-#include "dump_output.h"
-#include "exit_status.h"
 #include "scaletext/scale_text_layout.h"
 #include "scaletext/type0_reader.h"
-#include "text_table.h"
 
 namespace pluconv::cli {
 namespace {

@@ -4,12 +4,9 @@
 
 #include "binary/binary_plu_reader.h"
 #include "binary/source_from_binary.h"
-#include "binary_issue_report.h"
+#include "commands.h"
+#include "diagnostic_printer.h"
 #include "dump.h"
-#include "dump_input.h"
-#include "dump_output.h"
-#include "exit_status.h"
-#include "record_writer.h"
 
 namespace pluconv::cli {
 namespace {

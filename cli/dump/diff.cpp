@@ -4,11 +4,9 @@
 
 #include "article/plu_fields.h"
 #include "binary/binary_diff.h"
-#include "binary_issue_report.h"
+#include "commands.h"
+#include "diagnostic_printer.h"
 #include "dump.h"
-#include "dump_input.h"
-#include "dump_output.h"
-#include "exit_status.h"
 
 namespace pluconv::cli {
 namespace {

@@ -1,0 +1,146 @@
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "commands.h"
+#include "console.h"
+#include "convert/plu_converter.h"
+#include "diagnostic_printer.h"
+#include "interrupt_cleanup.h"
+#include "io/result_code.h"
+#include "target_guard.h"
+
+// to-binary, to-scale-text, from-scale-text and check.
+namespace pluconv::cli {
+namespace {
+
+SourceEncoding EncodingNamed(const std::string& name) {
+    return name == "utf-8" ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
+}
+
+// The integer a checked scale type holds, saturated to int.
+int ScaleTypeOf(const std::string& text) {
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) return text.starts_with('-') ? INT_MIN : INT_MAX;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+struct ConversionRules {
+    FileKind outputKind;
+    bool inputIsSource;  // PLU source text in, rather than scale text
+};
+
+ConversionRules RulesOf(Conversion conversion) {
+    switch (conversion) {
+        case Conversion::kToBinary:
+            return {FileKind::kBinary, true};
+        case Conversion::kToScaleText:
+            return {FileKind::kScaleText, true};
+        case Conversion::kFromScaleText:
+            break;
+    }
+    return {FileKind::kSource, false};
+}
+
+int Convert(Conversion conversion, CPluConverter& converter, const ConversionArguments& args) {
+    switch (conversion) {
+        case Conversion::kToBinary:
+            return converter.ConvertToBinary(0);
+        case Conversion::kToScaleText:
+            return converter.ConvertToScaleText(ScaleTypeOf(args.scaleType));
+        case Conversion::kFromScaleText:
+            break;
+    }
+    return converter.ConvertScaleTextToSource();
+}
+
+}  // namespace
+
+int RunConversion(Conversion conversion, const ConversionArguments& args) {
+    // A type the conversion lacks is told before any file is looked at.
+    if (conversion == Conversion::kToScaleText) {
+        const int type = ScaleTypeOf(args.scaleType);
+        if (type != 0 && type != 1) return CPluConverter().ConvertToScaleText(type);
+    }
+    const ConversionRules rules = RulesOf(conversion);
+    if (const auto refusal = RefusalFor({args.input, args.output},
+                                        {rules.inputIsSource, rules.outputKind, args.force})) {
+        WriteError("pluconv: " + *refusal + "\n");
+        return kExitFileFailed;
+    }
+    PrinterSettings settings;
+    settings.inputName = DisplayName(args.input, true);
+    settings.outputName = DisplayName(args.output, false);
+    settings.quiet = args.quiet;
+    settings.strict = args.strict;
+    settings.force = args.force;
+    DiagnosticPrinter printer(settings);
+
+    ConversionOptions options;
+    options.observer = &printer;
+    options.input = args.input == "-" ? InputSource::kStandardInput : InputSource::kPath;
+    options.output = args.output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
+    options.encoding = EncodingNamed(args.encoding);
+    InterruptCleanup cleanup;
+    options.temporaryFiles = &cleanup;
+    CPluConverter converter;
+    converter.SetInputPath(args.input.c_str());
+    converter.SetOutputPath(args.output.c_str());
+    converter.SetOptions(options);
+    const int result = Convert(conversion, converter, args);
+
+    if (printer.Refused()) return kExitFileFailed;
+    if (result == kOutputWithheld) {
+        // A stream cannot take back what went out before the warning.
+        WriteError("pluconv: " + settings.outputName +
+                   (args.output == "-" ? ": stopped" : ": not written") +
+                   ": --strict and the source has warnings\n");
+        return kExitReported;
+    }
+    return result;
+}
+
+int RunCheck(const CheckArguments& args) {
+    PrinterSettings settings;
+    settings.inputName = DisplayName(args.source, true);
+    settings.quiet = args.quiet;
+    settings.force = true;  // a binary source is reported, not refused: nothing is written
+    settings.toStandardOutput = true;
+    DiagnosticPrinter printer(settings);
+
+    ConversionOptions options;
+    options.observer = &printer;
+    options.input = args.source == "-" ? InputSource::kStandardInput : InputSource::kPath;
+    options.output = OutputSink::kNothing;
+    options.encoding = EncodingNamed(args.encoding);
+    CPluConverter converter;
+    converter.SetInputPath(args.source.c_str());
+    converter.SetOptions(options);
+    const int result = args.target == "binary"
+                           ? converter.ConvertToBinary(0)
+                           : converter.ConvertToScaleText(ScaleTypeOf(args.target));
+    if (result != 0) return result;
+
+    const ConversionSummary& s = printer.Summary();
+    auto plural = [](std::uint64_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string line = settings.inputName + ": " + plural(s.linesRead, "line", "lines") +
+                       " read: " + plural(s.articles, "article", "articles") + ", " +
+                       plural(s.commands, "command", "commands") + ", " +
+                       plural(s.skipped, "line", "lines") + " skipped; " +
+                       plural(printer.Count(Severity::kWarning), "warning", "warnings");
+    if (const auto errors = printer.Count(Severity::kError))
+        line += ", " + plural(errors, "error", "errors");
+    if (const auto notes = printer.Count(Severity::kNote))
+        line += ", " + plural(notes, "note", "notes");
+    WriteError(line + "\n");
+    return printer.Reported() > 0 ? kExitReported : kExitDone;
+}
+
+}  // namespace pluconv::cli

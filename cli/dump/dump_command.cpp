@@ -1,0 +1,75 @@
+#include <cstddef>
+#include <string>
+
+#include "commands.h"
+#include "console.h"
+#include "dump.h"
+#include "io/platform_file.h"
+
+// The dump sub-command: which view the arguments ask for, the input it
+// reads in pieces and the output it gathers.
+namespace pluconv::cli {
+namespace {
+
+constexpr std::size_t kPieceSize = 64 * 1024;
+
+DumpFormat FormatNamed(const std::string& name) {
+    if (name == "source") return DumpFormat::kSource;
+    if (name == "json") return DumpFormat::kJson;
+    if (name == "csv") return DumpFormat::kCsv;
+    return DumpFormat::kTable;
+}
+
+}  // namespace
+
+int RunDump(const DumpArguments& args) {
+    const CodePage codePage = args.codePage == "866" ? CodePage::k866 : CodePage::k1251;
+    if (!args.diff.empty()) return DumpDiff(args.diff[0], args.diff[1], codePage);
+    if (!args.scaleText.empty()) return DumpScaleText(args.scaleText, codePage);
+    return DumpBinary(args.binary, FormatNamed(args.format), codePage);
+}
+
+bool DumpInput::Open(const std::string& path) {
+    name_ = DisplayName(path, true);
+    if (path != "-") return file_.Open(path.c_str()) || Failed();
+    file_.OpenStandardInput();
+    return true;
+}
+
+bool DumpInput::ReadAll(const std::function<void(const char* data, std::size_t size)>& take) {
+    buffer_.resize(kPieceSize);
+    for (;;) {
+        const std::ptrdiff_t n = file_.Read(buffer_.data(), buffer_.size());
+        if (n < 0) return Failed();
+        if (n == 0) return true;
+        take(buffer_.data(), static_cast<std::size_t>(n));
+    }
+}
+
+bool DumpInput::Failed() {
+    WriteError("pluconv: " + name_ + ": " + platform::ErrorText(file_.Error()) + "\n");
+    return false;
+}
+
+void DumpOutput::Append(std::string_view text) {
+    pending_ += text;
+    if (pending_.size() >= kPieceSize) Flush();
+}
+
+bool DumpOutput::Flush() {
+    if (!failed_ && !pending_.empty()) {
+        if (mode_ == Mode::kText) {
+            WriteOutput(pending_);
+        } else {
+            if (!platform::WriteAll(platform::StandardOutput(), pending_.data(), pending_.size())) {
+                failed_ = true;
+                WriteError("pluconv: <stdout>: " + platform::ErrorText(platform::LastError()) +
+                           "\n");
+            }
+        }
+    }
+    pending_.clear();
+    return !failed_;
+}
+
+}  // namespace pluconv::cli
