@@ -58,7 +58,9 @@
 
 #if defined(_WIN32)
 /* The DLL names its one export in a module-definition file. */
-#if defined(PLUCONV_BUILDING)
+/* A host that links the static library defines PLUCONV_STATIC, as its CMake
+ * target pluconv::pluconv_static does. */
+#if defined(PLUCONV_BUILDING) || defined(PLUCONV_STATIC)
 #define PLUCONV_API
 #else
 #define PLUCONV_API __declspec(dllimport)
