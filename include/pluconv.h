@@ -25,9 +25,9 @@
 
 /* The build, the packages and the DLL's version resource take the version from here. */
 #define PLUCONV_VERSION_MAJOR 1
-#define PLUCONV_VERSION_MINOR 0
+#define PLUCONV_VERSION_MINOR 1
 #define PLUCONV_VERSION_PATCH 0
-/* "1.0.0", spelled from the three numbers. */
+/* "1.1.0", spelled from the three numbers. */
 #define PLUCONV_VERSION_TEXT_(major, minor, patch) #major "." #minor "." #patch
 #define PLUCONV_VERSION_TEXT(major, minor, patch) PLUCONV_VERSION_TEXT_(major, minor, patch)
 #define PLUCONV_VERSION_STRING \
