@@ -24,6 +24,7 @@ struct ConversionArguments {
     std::string input;   // "-" for standard input
     std::string output;  // "-" for standard output
     bool quiet = false;
+    bool verbose = false;  // a summary line after a conversion that ran to its end
     bool strict = false;
     bool force = false;
     std::string encoding = "windows-1251";

@@ -59,6 +59,25 @@ int Convert(Conversion conversion, CPluConverter& converter, const ConversionArg
     return converter.ConvertScaleTextToSource();
 }
 
+// "12 lines read: 10 articles, 1 command, 1 line skipped; 0 warnings", and
+// the errors and notes where there are any.
+std::string SummaryOf(const DiagnosticPrinter& printer) {
+    const ConversionSummary& s = printer.Summary();
+    auto plural = [](std::uint64_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::string line = plural(s.linesRead, "line", "lines") +
+                       " read: " + plural(s.articles, "article", "articles") + ", " +
+                       plural(s.commands, "command", "commands") + ", " +
+                       plural(s.skipped, "line", "lines") + " skipped; " +
+                       plural(printer.Count(Severity::kWarning), "warning", "warnings");
+    if (const auto errors = printer.Count(Severity::kError))
+        line += ", " + plural(errors, "error", "errors");
+    if (const auto notes = printer.Count(Severity::kNote))
+        line += ", " + plural(notes, "note", "notes");
+    return line + "\n";
+}
+
 }  // namespace
 
 int RunConversion(Conversion conversion, const ConversionArguments& args) {
@@ -68,6 +87,14 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
         if (type != 0 && type != 1) return CPluConverter().ConvertToScaleText(type);
     }
     const ConversionRules rules = RulesOf(conversion);
+    // As gzip does: binary data on a terminal is garbage there, and may set
+    // the terminal's modes. Scale text and source text are text.
+    if (rules.outputKind == FileKind::kBinary && args.output == "-" && !args.force &&
+        StandardOutputIsTerminal()) {
+        WriteError("pluconv: " + DisplayName(args.output, false) +
+                   ": binary data not written to a terminal (-f writes it all the same)\n");
+        return kExitFileFailed;
+    }
     if (const auto refusal = RefusalFor({args.input, args.output},
                                         {rules.inputIsSource, rules.outputKind, args.force})) {
         WriteError("pluconv: " + *refusal + "\n");
@@ -102,6 +129,9 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
                    ": --strict and the source has warnings\n");
         return kExitReported;
     }
+    if (result == kExitDone && args.verbose)
+        WriteError("pluconv: " + settings.inputName + " -> " + settings.outputName + ": " +
+                   SummaryOf(printer));
     return result;
 }
 
@@ -126,20 +156,7 @@ int RunCheck(const CheckArguments& args) {
                            : converter.ConvertToScaleText(ScaleTypeOf(args.target));
     if (result != 0) return result;
 
-    const ConversionSummary& s = printer.Summary();
-    auto plural = [](std::uint64_t n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    std::string line = settings.inputName + ": " + plural(s.linesRead, "line", "lines") +
-                       " read: " + plural(s.articles, "article", "articles") + ", " +
-                       plural(s.commands, "command", "commands") + ", " +
-                       plural(s.skipped, "line", "lines") + " skipped; " +
-                       plural(printer.Count(Severity::kWarning), "warning", "warnings");
-    if (const auto errors = printer.Count(Severity::kError))
-        line += ", " + plural(errors, "error", "errors");
-    if (const auto notes = printer.Count(Severity::kNote))
-        line += ", " + plural(notes, "note", "notes");
-    WriteError(line + "\n");
+    WriteError(settings.inputName + ": " + SummaryOf(printer));
     return printer.Reported() > 0 ? kExitReported : kExitDone;
 }
 

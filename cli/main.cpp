@@ -1,11 +1,21 @@
 #include <CLI/CLI.hpp>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "commands.h"
 #include "console.h"
 #include "convert/module_state.h"
+#include "help/completion_script.h"
+#include "help/help_formatter.h"
+#include "help/manual_page.h"
+#include "help/suggestion.h"
+#include "help/usage.h"
 #include "pluconv.h"
 
 // The tool's usage, its options as CLI11 parses them, and the dispatch to the
@@ -13,35 +23,6 @@
 namespace {
 
 using namespace pluconv::cli;
-
-constexpr const char* kUsage =
-    "usage: pluconv to-binary SOURCE BINARY\n"
-    "       pluconv to-scale-text --type 0|1 SOURCE SCALETEXT\n"
-    "       pluconv from-scale-text SCALETEXT SOURCE\n"
-    "       pluconv check SOURCE [--for binary|0|1]\n"
-    "       pluconv dump BINARY [--format table|source|json|csv] [--codepage 1251|866]\n"
-    "       pluconv dump --diff A B | --scale-text SCALETEXT [--codepage 1251|866]\n"
-    "       pluconv --help | --version\n";
-
-constexpr const char* kFooter =
-    "Exit status:\n"
-    "  0   done\n"
-    "  1   a file failed (cannot be opened, read or written), or the tool refused to\n"
-    "      touch it (the same file twice, a binary file as source, a file of another kind\n"
-    "      as output)\n"
-    "  2   a scale type other than 0 or 1\n"
-    "  3   check reported something, --strict met a warning, or dump found a fault (or,\n"
-    "      with --format source, a record that no source line gives back)\n"
-    "  4   dump --diff found differences\n"
-    "  64  a usage error\n"
-    "\n"
-    "Examples:\n"
-    "  pluconv to-binary articles.txt articles.plu\n"
-    "  pluconv to-scale-text --type 0 articles.txt articles.scale.txt\n"
-    "  pluconv from-scale-text articles.scale.txt articles.txt\n"
-    "  pluconv check articles.txt --for 1\n"
-    "  pluconv dump articles.plu --format csv > articles.csv\n"
-    "  pluconv dump --diff old.plu new.plu\n";
 
 constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text", "check",
                                      "dump"};
@@ -56,9 +37,50 @@ bool IsCommand(const char* word) {
     return false;
 }
 
-int UsageError(const std::string& what) {
-    WriteError("pluconv: " + what + "\n" + kUsage);
+int UsageError(const std::string& what, std::string_view command = {}) {
+    WriteError("pluconv: " + what + "\n" + ShortUsage(command));
     return kExitUsage;
+}
+
+std::string DidYouMean(const std::string& word, std::span<const std::string> names) {
+    const auto closest =
+        word.starts_with("--") || !word.starts_with('-') ? ClosestName(word, names) : std::nullopt;
+    return closest ? "; did you mean '" + *closest + "'?" : "";
+}
+
+// A mistyped command: the command meant and its own usage, where one is close.
+int UnknownCommand(const std::string& word) {
+    const std::vector<std::string> names(std::begin(kCommands), std::end(kCommands));
+    const auto meant = ClosestName(word, names);
+    return UsageError("unknown command '" + word + "'" + DidYouMean(word, names),
+                      meant ? std::string_view(*meant) : std::string_view());
+}
+
+// After a failed parse: an option that the sub-command does not know is told
+// with the one it most likely meant, and the sub-command's own usage.
+std::optional<int> UnknownOptionError(const CLI::App& app, int argc, char** argv) {
+    if (argc < 2 || !IsCommand(argv[1])) return std::nullopt;
+    const CLI::App* command = app.get_subcommand(argv[1]);
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    const auto unknown = FirstUnknownOption(*command, args);
+    if (!unknown) return std::nullopt;
+    return UsageError("unknown option '" + *unknown + "' for " + argv[1] +
+                          DidYouMean(*unknown, OptionNames(*command)),
+                      argv[1]);
+}
+
+// The option's values as a person writes them ("windows-1251|utf-8"), which
+// --help, the manual and the completion show; CLI11 checks them unnamed.
+CLI::Option* AddChoiceOption(CLI::App& command, const std::string& name, std::string& value,
+                             const std::string& description,
+                             std::initializer_list<const char*> choices) {
+    std::vector<std::string> values(choices.begin(), choices.end());
+    std::string text;
+    for (const std::string& choice : values) text += (text.empty() ? "" : "|") + choice;
+    return command.add_option(name, value, description)
+        ->check(CLI::IsMember(values).description(""))
+        ->type_name(text)
+        ->capture_default_str();
 }
 
 bool IsDecimalInteger(const std::string& text) {
@@ -78,16 +100,12 @@ CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std:
                 return IsDecimalInteger(value) ? std::string()
                                                : "not a decimal integer: '" + value + "'";
             },
-            "INTEGER"));
+            ""))
+        ->type_name("0|1");
 }
 
-void AddEncodingOption(CLI::App& command, std::string& encoding) {
-    command
-        .add_option("--encoding", encoding,
-                    "how the source's texts are written: windows-1251 (the scale's bytes, as "
-                    "they stand) or utf-8 (converted for the scale)")
-        ->check(CLI::IsMember({"windows-1251", "utf-8"}))
-        ->capture_default_str();
+void AddEncodingOption(CLI::App& command, std::string& encoding, const std::string& description) {
+    AddChoiceOption(command, "--encoding", encoding, description, {"windows-1251", "utf-8"});
 }
 
 struct FileArgument {
@@ -101,24 +119,44 @@ struct ConversionCommand {
     const char* description;
     FileArgument input;
     FileArgument output;
+    const char* encoding;  // what --encoding means here
+    const char* force;     // what --force lets through here
 };
+
+constexpr const char* kSourceEncoding =
+    "how the source's texts are written: windows-1251 (the scale's bytes, as they stand) or "
+    "utf-8 (converted for the scale)";
+constexpr const char* kSourceForce =
+    "convert a binary PLU file given as source, replace an existing file that is not of the "
+    "kind written";
 
 constexpr ConversionCommand kConversions[] = {
     {Conversion::kToBinary,
      "to-binary",
      "Convert PLU source text into a binary PLU file",
      {"SOURCE", "PLU source text file, - for standard input"},
-     {"BINARY", "binary PLU file to write, - for standard output"}},
+     {"BINARY",
+      "binary PLU file to write, - for standard output (refused on a terminal unless forced)"},
+     kSourceEncoding,
+     "convert a binary PLU file given as source, replace an existing file that is not of the "
+     "kind written, and write binary data to a terminal"},
     {Conversion::kToScaleText,
      "to-scale-text",
      "Convert PLU source text into scale text",
      {"SOURCE", "PLU source text file, - for standard input"},
-     {"SCALETEXT", "scale text file to write, - for standard output"}},
+     {"SCALETEXT", "scale text file to write, - for standard output"},
+     kSourceEncoding,
+     kSourceForce},
     {Conversion::kFromScaleText,
      "from-scale-text",
      "Convert type-0 scale text back into PLU source text",
      {"SCALETEXT", "type-0 scale text file, - for standard input"},
-     {"SOURCE", "PLU source text file to write, - for standard output"}},
+     {"SOURCE",
+      "PLU source text file to write, - for standard output; its numbers are padded to "
+      "their columns, as scale text holds them (\"     1,2170000000015, 2,...\")"},
+     "how to write the source's texts: windows-1251 (the scale's bytes, as they stand) or "
+     "utf-8 (converted from them)",
+     "replace an existing file that is not PLU source text"},
 };
 
 void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, int& exitStatus) {
@@ -128,13 +166,19 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
         ->required();
     command->add_option(conversion.output.name, args->output, conversion.output.description)
         ->required();
-    command->add_flag("-q,--quiet", args->quiet, "show errors only, no warnings or notes");
+    auto* quiet =
+        command->add_flag("-q,--quiet", args->quiet, "show errors only, no warnings or notes");
+    // Articles and commands are counted as source text is read.
+    if (conversion.conversion != Conversion::kFromScaleText)
+        command
+            ->add_flag("-v,--verbose", args->verbose,
+                       "say what was converted: the lines read, the articles, commands and lines "
+                       "skipped, and the warnings")
+            ->excludes(quiet);
     command->add_flag("--strict", args->strict,
                       "treat any warning as a failure: exit 3 and write no output file");
-    command->add_flag("--force", args->force,
-                      "convert a binary PLU file given as source, and replace an existing file "
-                      "that is not of the kind written");
-    AddEncodingOption(*command, args->encoding);
+    command->add_flag("-f,--force", args->force, conversion.force);
+    AddEncodingOption(*command, args->encoding, conversion.encoding);
     if (conversion.conversion == Conversion::kToScaleText)
         AddScaleTypeOption(*command, "--type", args->scaleType, "scale type, 0 or 1")->required();
     command->callback([which = conversion.conversion, args, &exitStatus] {
@@ -148,13 +192,11 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
         "check", "Check PLU source text for a conversion, without writing anything");
     command->add_option("SOURCE", args->source, "PLU source text file, - for standard input")
         ->required();
-    command
-        ->add_option("--for", args->target,
-                     "the conversion to check for: binary, or scale text type 0 or 1")
-        ->check(CLI::IsMember({"binary", "0", "1"}))
-        ->capture_default_str();
+    AddChoiceOption(*command, "--for", args->target,
+                    "the conversion to check for: binary, or scale text type 0 or 1",
+                    {"binary", "0", "1"});
     command->add_flag("-q,--quiet", args->quiet, "show errors only; the exit status still tells");
-    AddEncodingOption(*command, args->encoding);
+    AddEncodingOption(*command, args->encoding, kSourceEncoding);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 
@@ -174,18 +216,14 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
                           ->add_option("--scale-text", args->scaleText,
                                        "check type-0 scale text line by line and show its lines")
                           ->type_name("SCALETEXT");
-    auto* format = command
-                       ->add_option("--format", args->format,
-                                    "how to show BINARY: aligned columns, PLU source text, JSON "
-                                    "or CSV")
-                       ->check(CLI::IsMember({"table", "source", "json", "csv"}))
-                       ->capture_default_str();
-    command
-        ->add_option("--codepage", args->codePage,
-                     "the code page of the scale's texts, shown as UTF-8: 1251 (Windows "
-                     "Cyrillic) or 866 (DOS Cyrillic)")
-        ->check(CLI::IsMember({"1251", "866"}))
-        ->capture_default_str();
+    auto* format =
+        AddChoiceOption(*command, "--format", args->format,
+                        "how to show BINARY: aligned columns, PLU source text, JSON or CSV",
+                        {"table", "source", "json", "csv"});
+    AddChoiceOption(*command, "--codepage", args->codePage,
+                    "the code page of the scale's texts, shown as UTF-8: 1251 (Windows Cyrillic) "
+                    "or 866 (DOS Cyrillic)",
+                    {"1251", "866"});
     binary->excludes(diff)->excludes(scaleText);
     diff->excludes(scaleText);
     format->excludes(diff)->excludes(scaleText);
@@ -198,30 +236,57 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
     });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const pluconv::ModuleStateGuard console(kConsole);
-    if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1]))
-        return UsageError(std::string("unknown command '") + argv[1] + "'");
-
-    CLI::App app{"Converts PLU source text for weighing scales.", "pluconv"};
-    app.set_version_flag("--version", "pluconv " PLUCONV_VERSION_STRING);
+// The tool's whole command line: every sub-command and option, which --help,
+// the manual and the completion are all written from.
+void DefineCommandLine(CLI::App& app, int& exitStatus) {
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_version_flag("-V,--version", "pluconv " PLUCONV_VERSION_STRING,
+                         "show the version and exit");
+    app.set_help_flag("-h,--help", "show this help and exit");
     app.require_subcommand(1);
-
-    int exitStatus = 0;
     for (const ConversionCommand& conversion : kConversions)
         AddConversionCommand(app, conversion, exitStatus);
     AddCheckCommand(app, exitStatus);
     AddDumpCommand(app, exitStatus);
     // After the sub-commands, which would each take a copy of it.
-    app.footer(kFooter);
+    app.footer(HelpFooter());
+}
+
+// What the build asks for, not a user: "--completion SHELL" and "--manual"
+// write what is installed beside the tool.
+std::optional<int> WriteGenerated(const CLI::App& app, int argc, char** argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--manual") == 0) {
+        WriteOutput(ManualPage(app, PLUCONV_VERSION_STRING));
+        return kExitDone;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--completion") == 0) {
+        const auto script = CompletionScript(app, argv[2]);
+        if (!script)
+            return UsageError(std::string("--completion: no completion for '") + argv[2] +
+                              "', only " + kCompletionShells);
+        WriteOutput(*script);
+        return kExitDone;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const pluconv::ModuleStateGuard console(kConsole);
+    if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1])) return UnknownCommand(argv[1]);
+
+    CLI::App app{"Converts PLU source text for weighing scales.", "pluconv"};
+    int exitStatus = 0;
+    DefineCommandLine(app, exitStatus);
+    if (const auto generated = WriteGenerated(app, argc, argv)) return *generated;
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
         return app.exit(done);  // --help or --version
     } catch (const CLI::ParseError& error) {
+        if (const auto unknown = UnknownOptionError(app, argc, argv)) return *unknown;
         return UsageError(error.what());
     }
     return exitStatus;

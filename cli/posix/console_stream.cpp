@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "console.h"
@@ -12,6 +14,10 @@ void WriteError(std::string_view utf8) {
 void WriteOutput(std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stdout);
     std::fflush(stdout);
+}
+
+bool StandardOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
 }
 
 }  // namespace pluconv::cli

@@ -38,4 +38,9 @@ void WriteOutput(std::string_view utf8) {
     Write(STD_OUTPUT_HANDLE, stdout, utf8);
 }
 
+bool StandardOutputIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 }  // namespace pluconv::cli

@@ -1,42 +1,51 @@
-"""The bash completion against the tool it completes.
+"""The bash completion that the build writes, against the tool it completes.
 
-Every sub-command and every long option that `pluconv --help` and
-`pluconv SUB --help` show must be in the completion file, so a new one cannot
-be left out unseen. The completion function itself then runs in bash on a
-table of command lines.
+The completion function runs in bash on a table of command lines: each
+sub-command offers exactly its own options, each option with a list of
+values offers exactly those, and files are completed where files go. Then
+every option offered is given to the tool, which must know it: no option is
+offered where it is rejected.
 
 usage: completion_test.py PLUCONV COMPLETION_FILE
 """
 
-import re
 import subprocess
 import sys
 
+COMMON = {"-h", "--help", "-q", "--quiet", "--strict", "-f", "--force", "--encoding"}
+
+# Each sub-command and the options that it takes.
+OPTIONS = {
+    "": {"-h", "--help", "-V", "--version"},
+    "to-binary": COMMON | {"-v", "--verbose"},
+    "to-scale-text": COMMON | {"-v", "--verbose", "--type"},
+    "from-scale-text": COMMON,
+    "check": {"-h", "--help", "-q", "--quiet", "--for", "--encoding"},
+    "dump": {"-h", "--help", "--diff", "--scale-text", "--format", "--codepage"},
+}
+
 # Words typed so far (the last one is being completed), and what is offered.
 CASES = [
-    (["pluconv", "--"], {"--help", "--version"}),
+    (["pluconv", ""], {"to-binary", "to-scale-text", "from-scale-text", "check", "dump"}),
     (["pluconv", "to-"], {"to-binary", "to-scale-text"}),
     (["pluconv", "from"], {"from-scale-text"}),
     (["pluconv", "to-scale-text", "--t"], {"--type"}),
     (["pluconv", "to-scale-text", "--type", ""], {"0", "1"}),
-    (["pluconv", "to-binary", "--h"], {"--help"}),
+    (["pluconv", "to-binary", "--encoding", ""], {"windows-1251", "utf-8"}),
+    (["pluconv", "from-scale-text", "--encoding", "u"], {"utf-8"}),
+    (["pluconv", "check", "--for", ""], {"binary", "0", "1"}),
+    (["pluconv", "dump", "--format", ""], {"table", "source", "json", "csv"}),
+    (["pluconv", "dump", "--codepage", ""], {"1251", "866"}),
+    (["pluconv", "dump", "--diff", "completion_test."], {"completion_test.py"}),
+    (["pluconv", "dump", "--scale-text", "completion_test."], {"completion_test.py"}),
     (["pluconv", "from-scale-text", "completion_test."], {"completion_test.py"}),
-]
+    (["pluconv", "to-binary", "-q", "--strict", "completion_test."], {"completion_test.py"}),
+] + [([word for word in ["pluconv", command, "-"] if word], options)
+     for command, options in OPTIONS.items()]
 
-
-def help_text(tool, *command):
-    return subprocess.run([tool, *command, "--help"], check=True, capture_output=True,
-                          text=True).stdout
-
-
-def sub_commands(main_help):
-    listing = main_help.split("Subcommands:", 1)[1] if "Subcommands:" in main_help else ""
-    listing = listing.split("\n\n", 1)[0]  # the footer follows the list
-    return re.findall(r"^  (\S+)", listing, re.M)
-
-
-def long_options(text):
-    return set(re.findall(r"(?<![\w-])--[a-z][a-z0-9-]*", text))
+# A value for each option that takes one, so that the tool sees it whole.
+VALUES = {"--encoding": ["utf-8"], "--type": ["0"], "--for": ["binary"], "--diff": ["a", "b"],
+          "--scale-text": ["x"], "--format": ["table"], "--codepage": ["1251"]}
 
 
 def offered(completion_file, words):
@@ -47,28 +56,31 @@ def offered(completion_file, words):
     return set(line for line in run.stdout.split("\n") if line)
 
 
+def rejection(tool, command, option):
+    """What the tool says of OPTION on COMMAND's command line, if it does not know it."""
+    words = [w for w in [command, option, *VALUES.get(option, [])] if w]
+    said = subprocess.run([tool, *words], capture_output=True, text=True,
+                          stdin=subprocess.DEVNULL).stderr
+    return said if "unknown option" in said or "not expected" in said else None
+
+
 def main():
     tool, completion_file = sys.argv[1:]
-    with open(completion_file) as f:
-        words = set(re.findall(r"[\w-]+", f.read()))
-
-    main_help = help_text(tool)
-    commands = sub_commands(main_help)
-    shown = set(commands) | long_options(main_help)
-    for command in commands:
-        shown |= long_options(help_text(tool, command))
-    problems = ["%s is not in %s" % (word, completion_file) for word in sorted(shown - words)]
-    if not commands:
-        problems.append("pluconv --help lists no sub-commands")
-
+    problems = []
     for typed, expected in CASES:
         found = offered(completion_file, typed)
         if found != expected:
             problems.append("%r offers %s, expected %s"
                             % (" ".join(typed), sorted(found), sorted(expected)))
-
-    print("checked %d sub-commands and options against the completion, %d command lines"
-          % (len(shown), len(CASES)))
+    for command, options in OPTIONS.items():
+        for option in sorted(offered(completion_file, [w for w in ["pluconv", command, "-"] if w])):
+            if option in ("-h", "--help", "-V", "--version"):
+                continue  # they end the run before the rest is looked at
+            said = rejection(tool, command, option)
+            if said:
+                problems.append("%s offers %s, which it rejects: %s" % (command, option, said))
+    print("checked %d command lines and the options of %d sub-commands"
+          % (len(CASES), len(OPTIONS) - 1))
     for problem in problems:
         print("FAIL " + problem)
     return 1 if problems else 0

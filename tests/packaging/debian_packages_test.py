@@ -43,7 +43,8 @@ PACKAGES = {
          "Breaks": r"pluconv \(<< 1\.1\.0\)", "Replaces": r"pluconv \(<< 1\.1\.0\)"}),
     "pluconv": (
         {"usr/bin/pluconv", "usr/share/man/man1/pluconv.1.gz",
-         "usr/share/bash-completion/completions/pluconv", "usr/share/doc/pluconv/README.md.gz"}
+         "usr/share/bash-completion/completions/pluconv", "usr/share/zsh/vendor-completions/_pluconv",
+         "usr/share/fish/vendor_completions.d/pluconv.fish", "usr/share/doc/pluconv/README.md.gz"}
         | docs("pluconv"),
         {"Section": "utils", "Multi-Arch": "foreign", "Depends": r".*libc6 "}),
 }
