@@ -4,7 +4,7 @@ namespace pluconv::cli {
 
 std::string ValueText(const CLI::Option& option) {
     if (option.get_positional() && !option.nonpositional()) return "";
-    if (option.get_type_size() == 0) return "";  // a flag
+    if (option.get_items_expected_max() == 0) return "";  // a flag
     return option.get_type_name();
 }
 

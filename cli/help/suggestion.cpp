@@ -66,8 +66,8 @@ std::optional<std::string> FirstUnknownOption(const CLI::App& command,
             const std::string name = word.substr(0, equals);
             const CLI::Option* option = OptionNamed(command, name);
             if (!option) return name;
-            if (equals == std::string::npos && option->get_type_size() != 0)
-                i += static_cast<std::size_t>(std::max(option->get_items_expected_max(), 1));
+            if (equals == std::string::npos)
+                i += static_cast<std::size_t>(option->get_items_expected_max());
             continue;
         }
         // "-qf", or "-tVALUE" for a short option that takes a value.
@@ -75,7 +75,7 @@ std::optional<std::string> FirstUnknownOption(const CLI::App& command,
             const std::string name = std::string("-") + word[at];
             const CLI::Option* option = OptionNamed(command, name);
             if (!option) return name;
-            if (option->get_type_size() != 0) {
+            if (option->get_items_expected_max() > 0) {
                 if (at + 1 == word.size()) ++i;
                 break;
             }
