@@ -67,14 +67,17 @@ const char* SeverityName(Severity severity) {
 }
 
 void Diagnostics::Report(DiagnosticKind kind, std::uint64_t line, std::size_t column,
-                         std::string message) {
+                         std::string message, DiagnosticValues values) {
     if (observer_ == nullptr) return;
-    Deliver({kind, DiagnosticFile::kInput, line, column, std::move(message), ""});
+    Deliver(
+        {kind, DiagnosticFile::kInput, line, column, std::move(message), "", std::move(values)});
 }
 
 void Diagnostics::ReportFileFailed(DiagnosticFile file, const char* operation, std::string reason) {
     if (observer_ == nullptr) return;
-    Deliver({DiagnosticKind::kFileFailed, file, 0, 0, std::move(reason), operation});
+    DiagnosticValues values{{"operation", operation}, {"reason", reason}};
+    Deliver(
+        {DiagnosticKind::kFileFailed, file, 0, 0, std::move(reason), operation, std::move(values)});
 }
 
 void Diagnostics::Deliver(const Diagnostic& diagnostic) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pluconv {
 
@@ -33,13 +34,24 @@ const char* KindName(DiagnosticKind kind);
 
 enum class DiagnosticFile { kInput, kOutput };
 
+// A value that a message names, for a reader that words the message in a
+// language of its own: a name stable per kind ("commas") and its text.
+// A name may repeat ("reason" once per reason).
+struct DiagnosticValue {
+    const char* name;
+    std::string text;
+    bool operator==(const DiagnosticValue&) const = default;
+};
+using DiagnosticValues = std::vector<DiagnosticValue>;
+
 struct Diagnostic {
     DiagnosticKind kind;
-    DiagnosticFile file;    // the file it is about; lines are always the input's
-    std::uint64_t line;     // 1-based; 0 when it concerns the file as a whole
-    std::size_t column;     // 1-based byte column; 0 with line 0
-    std::string message;    // ASCII; for kFileFailed the system's error text
-    const char* operation;  // kFileFailed: "open", "read", "create", "write" or "replace"
+    DiagnosticFile file;      // the file it is about; lines are always the input's
+    std::uint64_t line;       // 1-based; 0 when it concerns the file as a whole
+    std::size_t column;       // 1-based byte column; 0 with line 0
+    std::string message;      // ASCII; for kFileFailed the system's error text
+    const char* operation;    // kFileFailed: "open", "read", "create", "write" or "replace"
+    DiagnosticValues values;  // what the message says, each value on its own
 };
 
 // Counts of one conversion, given to the observer at its end.
@@ -70,7 +82,8 @@ public:
     explicit operator bool() const { return observer_ != nullptr; }
     bool Stopped() const { return stopped_; }
 
-    void Report(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message);
+    void Report(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message,
+                DiagnosticValues values = {});
     void ReportFileFailed(DiagnosticFile file, const char* operation, std::string reason);
     void Finish(const ConversionSummary& summary);
 

@@ -19,14 +19,27 @@ void ReportStop(LineConversion& conversion, const SourceLine& line, std::size_t 
     const LinesAhead ahead = CountLinesAhead(conversion.reader);
     if (line.text.empty() && ahead.nonEmpty == 0) return;
     const std::string kind = expected == type0::kPluLine207.size() ? "207" : "208";
+    DiagnosticValues values{{"line", kind}};
     std::string why = "the line has " + std::to_string(line.text.size()) + " characters, a " +
                       kind + " line has " + std::to_string(expected);
-    if (line.text.size() == expected) why = "the " + kind + " line has no line end";
-    if (at == 1 && line.text.starts_with("\xEF\xBB\xBF"))
+    if (line.text.size() == expected) {
+        why = "the " + kind + " line has no line end";
+        values.push_back({"form", "no-line-end"});
+    } else {
+        values.push_back({"form", "length"});
+        values.push_back({"length", std::to_string(line.text.size())});
+        values.push_back({"expected", std::to_string(expected)});
+    }
+    if (at == 1 && line.text.starts_with("\xEF\xBB\xBF")) {
         why += " (the file starts with a UTF-8 byte-order mark)";
-    if (ahead.nonEmpty > 0) why += "; " + ahead.Unread();
+        values.push_back({"mark", "utf-8"});
+    }
+    if (ahead.nonEmpty > 0) {
+        why += "; " + ahead.Unread();
+        ahead.AddValues(values);
+    }
     conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, at, 1,
-                                  "the read-back stops here: " + why);
+                                  "the read-back stops here: " + why, std::move(values));
 }
 
 }  // namespace
@@ -57,7 +70,8 @@ int ConvertType0ToSource(const char* inputPath, const char* outputPath,
                 conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, reader.LineNumber(),
                                               1,
                                               "the 207 line has no 208 line after it: the "
-                                              "article is not written");
+                                              "article is not written",
+                                              {{"form", "no-208-line"}});
                 return;
             }
             if (line.text.size() != type0::kPluLine208.size()) {
