@@ -56,6 +56,15 @@ val DiagnosticRecord(const Diagnostic& d) {
     record.set("line", Number(d.line));
     record.set("column", Number(d.column));
     record.set("message", d.message);
+    // [name, text] pairs, for the page's own wording of the message.
+    val values = val::array();
+    for (const DiagnosticValue& value : d.values) {
+        val pair = val::array();
+        pair.call<void>("push", std::string(value.name));
+        pair.call<void>("push", value.text);
+        values.call<void>("push", pair);
+    }
+    record.set("values", values);
     return record;
 }
 
