@@ -118,7 +118,7 @@ void Store(std::int64_t value, const FieldStorage& storage, Stored& out) {
             const std::int64_t mask = (std::int64_t{1} << bits) - 1;
             if (value < 0 || value > mask)
                 out.Add("too large for " + std::to_string(bits) + " bits",
-                        "bits-" + std::to_string(bits));
+                        "over-" + std::to_string(bits) + "-bits");
             out.text = std::to_string(value & mask);
             break;
         }
@@ -147,7 +147,7 @@ Stored StoredForm(const PluFields& fields, std::size_t field, const std::string&
         if (!(scaled >= std::numeric_limits<std::int32_t>::min() &&
               scaled <= std::numeric_limits<std::int32_t>::max()))
             out.Add(field == kPriceField ? "beyond 32 bits of hundredths" : "beyond 32 bits",
-                    field == kPriceField ? "hundredths-32" : "bits-32");
+                    field == kPriceField ? "beyond-32-bits-of-hundredths" : "beyond-32-bits");
         Store(RoundScaled(value, scale), storage, out);
         return out;
     }
@@ -156,7 +156,7 @@ Stored StoredForm(const PluFields& fields, std::size_t field, const std::string&
                                       : Saturated<std::int32_t>(value, written);
     if (saturated)
         out.Add(field == 1 ? "beyond 64 bits" : "beyond 32 bits",
-                field == 1 ? "bits-64" : "bits-32");
+                field == 1 ? "beyond-64-bits" : "beyond-32-bits");
     Store(value, storage, out);
     return out;
 }

@@ -8,7 +8,7 @@ const assert = require('node:assert/strict');
 const {execFileSync} = require('node:child_process');
 
 const [messagesPath, samplesPath] = process.argv.slice(2);
-const {kLanguages, kDiagnosticTexts, diagnosticText} = require(messagesPath);
+const {kLanguages, kDiagnosticTexts, kPageTexts, diagnosticText} = require(messagesPath);
 const [head, ...samples] = execFileSync(samplesPath, {maxBuffer: 1 << 26}).toString()
     .trim().split('\n').map((line) => JSON.parse(line));
 
@@ -29,6 +29,15 @@ for (const language of kLanguages) {
             .filter((kind) => !head.kinds.includes(kind)), []);
     });
 }
+
+check('the page has each text in each language', () => {
+    for (const language of kLanguages) {
+        for (const other of kLanguages) {
+            assert.deepEqual(Object.keys(kPageTexts[language])
+                .filter((key) => !(key in kPageTexts[other])), [], `${language} beside ${other}`);
+        }
+    }
+});
 
 check('each kind has a sample', () => {
     assert.deepEqual(head.kinds.filter((kind) => !samples.some((s) => s.kind === kind)), []);

@@ -44,6 +44,8 @@ val IssueRecord(const BinaryIssue& issue) {
     val record = val::object();
     record.set("offset", Number(issue.offset));
     record.set("field", issue.field);
+    record.set("expected", issue.expected);
+    record.set("found", issue.found);
     record.set("message", issue.Message());
     return record;
 }
