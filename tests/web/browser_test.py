@@ -481,9 +481,12 @@ class PageTest(unittest.TestCase):
             "const s = document.getElementById('language'); s.value = arguments[0];"
             "s.dispatchEvent(new Event('change'));", value)
 
-    def untranslated(self):
-        """Words of the page outside the file's own data that are not Russian."""
+    def untranslated(self, *names):
+        """Words of the page that are not Russian, outside the file's own data:
+        its values, quoted in messages, and the files' `names`."""
         return self.driver.execute_script(r"""
+            const data = (text) => arguments[0].reduce((t, name) => t.split(name).join(' '),
+                                                       text.replace(/'[^']*'/g, ' '));
             const allowed = /^(PLU|UTF|CSV|Windows|pluconv|field\d+|itemCode|pluno|price|plu)$/;
             const words = [];
             const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
@@ -491,14 +494,14 @@ class PageTest(unittest.TestCase):
                 const e = node.parentElement;
                 if (e.closest('[translate="no"], tbody, #line-text, script, [hidden]')) continue;
                 if (e.offsetParent === null && !e.closest('dialog[open]')) continue;
-                for (const word of node.textContent.match(/[A-Za-z][A-Za-z0-9]{2,}/g) || [])
+                for (const word of data(node.textContent).match(/[A-Za-z][A-Za-z0-9]{2,}/g) || [])
                     if (!allowed.test(word)) words.push(word);
             }
             for (const e of document.querySelectorAll('[aria-label], [title]'))
                 for (const word of ((e.getAttribute('aria-label') || '') + ' ' +
                                     (e.getAttribute('title') || '')).match(/[A-Za-z][A-Za-z0-9]{2,}/g) || [])
                     if (!allowed.test(word)) words.push(word);
-            return words;""")
+            return words;""", list(names))
 
     def test_russian(self):
         self.choose_language("ru")
@@ -522,10 +525,10 @@ class PageTest(unittest.TestCase):
             self.assertEqual(len(messages), len(self.check_lines(source)))
             self.assertRegex(self.text("diagnostics-count"), r"^\d+ предупреждени[йея]")
             rows = self.table()
-            prices = [row[5] for row in rows if len(row) > 5]
+            prices = [row[4] for row in rows if len(row) > 5]
             self.assertTrue(all("," in p and "." not in p for p in prices), prices)
-            self.assertIn("4600000000042", [row[3] for row in rows])
-            self.assertEqual(self.untranslated(), [])
+            self.assertIn("4600000000042", [row[2] for row in rows])
+            self.assertEqual(self.untranslated(source.name), [])
             self.screenshot("ru-source-with-problems")
 
             # A file with warnings asks once before it is saved.
@@ -534,12 +537,14 @@ class PageTest(unittest.TestCase):
             self.assertEqual(button.text, "Скачать двоичный файл (%d %s)" % (
                 warnings, "предупреждений" if warnings % 10 >= 5 or warnings % 10 == 0
                 or 11 <= warnings % 100 <= 14 else "предупреждения"))
+            for old in self.downloads.iterdir():
+                old.unlink()
             button.click()
             dialog = self.driver.find_element(By.ID, "go-ahead")
             self.assertTrue(dialog.is_displayed())
             self.assertTrue(self.text("go-ahead-question").endswith(": всё равно скачать?"))
             self.assertTrue(self.text("go-ahead-question").startswith("%d " % warnings))
-            self.assertEqual(self.untranslated(), [])
+            self.assertEqual(self.untranslated(source.name), [])
             self.screenshot("ru-go-ahead", whole=False)
             ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()  # the keyboard says no
             self.assertFalse(dialog.is_displayed())
