@@ -34,6 +34,11 @@ function valuesOf(pairs) {
     return values;
 }
 
+// The findings of the readers and checkers: a field with what was expected
+// and found in it, or a text of the library's own.
+const kFindingKinds = ['binary-structure', 'binary-content', 'binary-loss', 'scale-text-field',
+    'scale-text-line', 'scale-text-pairing', 'scale-text-line-end'];
+
 const kEnglishDiagnostics = (() => {
     const fallBack = (from) => from === 'field13' ? `'field13' falls back to 0`
         : `'${from}' to 'field13' fall back to 0`;
@@ -102,6 +107,8 @@ const kEnglishDiagnostics = (() => {
         'file-failed': (v) => v.reason,
         'line-too-long': (v) => `the line is longer than ${v.limit} bytes, the most a line may ` +
             'have: the conversion fails',
+        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, (v) => v.field === undefined
+            ? v.text : `${v.field}: expected ${v.expected}, found ${v.found}`])),
     };
 })();
 
@@ -178,6 +185,9 @@ const kRussianDiagnostics = (() => {
             create: 'создать', write: 'записать', replace: 'заменить'})[v.operation]}: ${v.reason}`,
         'line-too-long': (v) => `строка длиннее ${n(v.limit, ['байта', 'байт', 'байт'])} — ` +
             'больше, чем может быть в строке: преобразование не выполнено',
+        // A text of the library's own stays as it is.
+        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, (v) => v.field === undefined
+            ? v.text : `${v.field}: ожидалось ${v.expected}, найдено ${v.found}`])),
     };
 })();
 

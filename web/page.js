@@ -255,9 +255,10 @@ function showDiagnostics(report) {
             .filter(([n]) => n > 0).map(([n, key]) => count(n, key)).join(', ') + '.';
     list.replaceChildren(...report.diagnostics.map((d) => {
         const where = d.line > 0 ? `${d.line}:${d.column}` : d.file || '';
-        // The checks of scale text have no kind: their words are the library's.
-        const message = d.kind ? element('span', {className: 'message',
-            textContent: diagnosticText(language, d)}) : data(d.message);
+        // A text of the library's own, with no values, stays as it is.
+        const own = !d.kind || (d.values || []).every(([name]) => name === 'text');
+        const message = own ? data(d.message) : element('span', {className: 'message',
+            textContent: diagnosticText(language, d)});
         message.classList.add('message');
         const parts = [element('span', {className: 'where', textContent: where}), ' ',
             element('span', {className: `severity ${d.severity}`,

@@ -4,11 +4,16 @@
 // tables are checked against this (messages_test.js).
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/diagnostics.h"
+#include "binary_table.h"
+#include "binary_to_source.h"
 #include "diagnostic_collector.h"
+#include "diagnostic_values.h"
 #include "io/line_reader.h"
+#include "scale_text_check.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 #include "web_conversion.h"
@@ -109,6 +114,8 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
          type0.substr(0, line4)},
         {"type 0 without a line end", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
          type0.substr(0, line4 - 2)},
+        {"type 0 with a letter", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         "o" + type0.substr(1)},
         {"type 0 with a mark", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
          "\xEF\xBB\xBF" + type0},
     };
@@ -116,10 +123,10 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
 
 void Print(const Diagnostic& d, const char* sample) {
     std::string values;
-    for (const DiagnosticValue& value : d.values)
-        values += (values.empty() ? "[" : ",[") + Json(value.name) + "," + Json(value.text) + "]";
+    for (const auto& [name, text] : ValuesOf(d))
+        values += (values.empty() ? "[" : ",[") + Json(name) + "," + Json(text) + "]";
     std::printf("{\"sample\":%s,\"kind\":%s,\"message\":%s,\"values\":[%s]}\n",
-                Json(sample).c_str(), Json(KindName(d.kind)).c_str(), Json(d.message).c_str(),
+                Json(sample).c_str(), Json(KindName(d.kind)).c_str(), Json(d.Text()).c_str(),
                 values.c_str());
 }
 
@@ -129,11 +136,8 @@ void Print(const Diagnostic& d, const char* sample) {
 int main() {
     using namespace pluconv;
     std::string kinds;
-    for (int k = 0;; ++k) {
-        const std::string name = KindName(static_cast<DiagnosticKind>(k));
-        if (name == "unknown") break;
-        kinds += (kinds.empty() ? "" : ",") + web::Json(name);
-    }
+    for (const KindInfo& kind : DiagnosticKinds())
+        kinds += (kinds.empty() ? "" : ",") + web::Json(kind.name);
     std::printf("{\"kinds\":[%s]}\n", kinds.c_str());
     const test::TempDir dir;
     for (const web::Sample& sample : web::Samples(dir)) {
@@ -141,6 +145,28 @@ int main() {
         web::DiagnosticCollector collector(1000);
         web::RunConversion(sample.conversion, dir / "input", "", sample.encoding, collector);
         for (const Diagnostic& d : collector.Kept()) web::Print(d, sample.name);
+        if (sample.conversion == web::WebConversion::kScaleTextToSource) {
+            for (const Diagnostic& d : web::CheckScaleText(dir / "input", 1000).issues)
+                web::Print(d, sample.name);
+        }
+    }
+    // A binary file cut short, one with a byte the converter never writes,
+    // and one with a comma in a text, which no source line gives back.
+    const std::string binary = test::ReadFileBytes(dir / "binary.plu");
+    std::string damaged = binary;
+    damaged[damaged.find("Apples") + 28] = '#';
+    std::string comma = binary;
+    comma[comma.find("Apples")] = ',';
+    for (const auto& [name, bytes] :
+         {std::pair{"binary cut", binary.substr(0, binary.size() - 10)},
+          std::pair{"binary damaged", damaged}, std::pair{"binary comma", comma}}) {
+        test::WriteFileBytes(dir / "input.plu", bytes);
+        const web::BinaryTable table(dir / "input.plu", 100);
+        if (table.Fault()) web::Print(*table.Fault(), name);
+        for (const Diagnostic& d : table.Warnings()) web::Print(d, name);
+        for (const Diagnostic& d :
+             web::WriteSourceFromBinary(dir / "input.plu", dir / "back.txt", 100).losses)
+            web::Print(d, name);
     }
     web::DiagnosticCollector missing(10);
     web::RunConversion(web::WebConversion::kToBinary, dir / "no such file", "",

@@ -48,7 +48,8 @@ for (const sample of samples) {
     check(`en: ${name}`, () => assert.equal(diagnosticText('en', sample), sample.message));
     check(`ru: ${name}`, () => {
         const text = diagnosticText('ru', sample);
-        assert.notEqual(text, sample.message);
+        // Only a text of the library's own, with no values, stays in English.
+        if (sample.values.some(([name]) => name !== 'text')) assert.notEqual(text, sample.message);
         assert.doesNotMatch(text, /undefined|\$\{/);
         // The numbers of the message are all in the Russian one too.
         for (const number of sample.message.match(/\d+/g) || []) assert.match(text, new RegExp(number));
