@@ -38,7 +38,7 @@ SOURCE = lines(PEARS, APPLES)
 WARNED_SOURCE = lines(PEARS, b"1,2,3", APPLES)
 SOURCE_WARNING = "{}:2:1: warning: the line has 2 commas, a PLU line needs 13: skipped\n"
 SCALE_TEXT_WARNING = (
-    "{}:5:1: warning: the read-back stops here: the line has 4 characters, a 207 line has 107; "
+    "{}:5:1: warning: the read-back stops here: a line of 4 characters that type 0 does not write; "
     "1 more line is not read\n"
 )
 

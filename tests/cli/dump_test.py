@@ -315,9 +315,7 @@ class ScaleTextTest(DumpTest):
         ])
         self.assertEqual(len(rows), 1 + 2 * 2 + 2 * 33)
         self.assertEqual(result.stderr.decode(),
-                         "x.txt:1:1: note: from-scale-text stops here, at a command line, after 0"
-                         " articles: it reads pairs of a 107-character 207 line and a 47-character"
-                         " 208 line, and a line of another length ends it\n")
+                         "x.txt: note: from-scale-text reads back all 33 articles and 2 commands\n")
 
     def test_articles_alone_read_back_whole(self):
         articles = b"".join(line + b"\r\n" for line in self.example_source.splitlines()
