@@ -124,6 +124,7 @@ function summaryOf(answer) {
         const end = answer.check.readBack;
         return `${count(answer.check.lines, 'line', 'lines')} checked. Read back into source ` +
             `text: ${count(r.summary.articles, 'article', 'articles')}` +
+            (r.summary.commands > 0 ? `, ${count(r.summary.commands, 'command', 'commands')}` : '') +
             (end.line > 0 ? `, up to line ${end.line}, ${end.reason}.` : '.');
     }
     if (answer.kind === 'scale-text-1') return 'Scale text of type 1 does not read back into source text.';
