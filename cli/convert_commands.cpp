@@ -31,20 +31,20 @@ int ScaleTypeOf(const std::string& text) {
 }
 
 struct ConversionRules {
-    FileKind outputKind;
+    WrittenKind outputKind;
     bool inputIsSource;  // PLU source text in, rather than scale text
 };
 
 ConversionRules RulesOf(Conversion conversion) {
     switch (conversion) {
         case Conversion::kToBinary:
-            return {FileKind::kBinary, true};
+            return {WrittenKind::kBinary, true};
         case Conversion::kToScaleText:
-            return {FileKind::kScaleText, true};
+            return {WrittenKind::kScaleText, true};
         case Conversion::kFromScaleText:
             break;
     }
-    return {FileKind::kSource, false};
+    return {WrittenKind::kSource, false};
 }
 
 int Convert(Conversion conversion, CPluConverter& converter, const ConversionArguments& args) {

@@ -3,20 +3,18 @@
 #include <algorithm>
 #include <fstream>
 
-#include "binary/plu_record_layout.h"
-
 namespace pluconv::cli {
 namespace {
 
 constexpr std::size_t kHeadSize = 4096;
 
-const char* KindName(FileKind kind) {
+const char* KindName(WrittenKind kind) {
     switch (kind) {
-        case FileKind::kBinary:
+        case WrittenKind::kBinary:
             return "a binary PLU file";
-        case FileKind::kScaleText:
+        case WrittenKind::kScaleText:
             return "scale text";
-        case FileKind::kSource:
+        case WrittenKind::kSource:
             return "PLU source text";
     }
     return "";
@@ -30,29 +28,7 @@ std::string Head(const std::string& path) {
     return head;
 }
 
-std::string_view FirstLine(std::string_view text) {
-    text = text.substr(0, text.find('\n'));
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
-
-bool LooksLike(FileKind kind, const std::string& head) {
-    const std::string_view line = FirstLine(head);
-    switch (kind) {
-        case FileKind::kBinary:
-            return head.starts_with(kBinaryMagicPrefix);
-        case FileKind::kScaleText:
-            // Every scale-text line is a record line, a copied line or the keyword.
-            return line.starts_with("0002") || line.starts_with("REPEAT_TRS");
-        case FileKind::kSource:
-            return !head.starts_with(kBinaryMagicPrefix) &&
-                   (std::count(line.begin(), line.end(), ',') >= 13 || line.starts_with('D') ||
-                    line.starts_with('d') || line.starts_with('S'));
-    }
-    return false;
-}
 
 std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rules) {
     const bool toStandardOutput = files.output == "-";
@@ -65,10 +41,10 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
     if (rules.force) return std::nullopt;
     // A binary file on standard input is met by the conversion itself.
     if (rules.inputIsSource && files.input != "-" && input && input->regular &&
-        LooksLike(FileKind::kBinary, Head(files.input)))
+        CouldBegin(WrittenKind::kBinary, Head(files.input)))
         return files.input + kBinarySourceReason;
     if (toStandardOutput || !output || !output->regular || output->size == 0) return std::nullopt;
-    if (LooksLike(rules.outputKind, Head(files.output))) return std::nullopt;
+    if (CouldBegin(rules.outputKind, Head(files.output))) return std::nullopt;
     return files.output + ": not replaced: it does not look like " + KindName(rules.outputKind) +
            " (--force replaces it)";
 }

@@ -4,11 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace pluconv::cli {
+#include "article/file_kind.h"
 
-// The kinds of file the tool writes, for telling whether an existing file
-// may be replaced by one.
-enum class FileKind { kBinary, kScaleText, kSource };
+namespace pluconv::cli {
 
 struct FilePair {
     std::string input;   // "-" for standard input
@@ -22,7 +20,7 @@ constexpr const char* kBinarySourceReason =
 
 struct Refusal {
     bool inputIsSource;  // the input must be source text, not a binary PLU file
-    FileKind outputKind;
+    WrittenKind outputKind;
     bool force;  // lets a binary source and a foreign target through
 };
 
@@ -47,8 +45,5 @@ struct FileIdentity {
 // says), or none when it does not exist or cannot be looked at.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 std::optional<FileIdentity> IdentityOfStandardStream(int stream);  // 0 input, 1 output
-
-// Whether the first bytes of a file could begin a file of that kind.
-bool LooksLike(FileKind kind, const std::string& head);
 
 }  // namespace pluconv::cli
