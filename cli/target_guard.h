@@ -19,15 +19,30 @@ constexpr const char* kBinarySourceReason =
     "all the same)";
 
 struct Refusal {
-    bool inputIsSource;  // the input must be source text, not a binary PLU file
+    FileKind inputKind;  // the kind the sub-command reads: source or type-0 scale text
     WrittenKind outputKind;
-    bool force;  // lets a binary source and a foreign target through
+    bool force;  // lets an input of another kind and a foreign target through
 };
 
 // Why the tool must not run the conversion, as "PATH: reason", or none: the
-// same file on both sides, or (unless forced) a binary source or an existing
-// non-empty file that is not of the kind that would replace it.
+// same file on both sides, or (unless forced) an input of another kind than
+// the sub-command reads or an existing non-empty file that is not of the
+// kind that would replace it.
 std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rules);
+
+// The kind of a file given by path that is not the kind `reads` ("is
+// type-0 scale text, not PLU source text"), with the sub-command that reads
+// it ("read it back with 'pluconv from-scale-text'"); none when it is of
+// that kind, or cannot be looked at. A binary file is met by its own words.
+struct KindMismatch {
+    FileKind kind;
+    std::string is;
+    std::string hint;
+};
+std::optional<KindMismatch> KindMismatchOf(const std::string& path, FileKind reads);
+
+// The warning of a forced conversion of such a file, "pluconv: PATH: warning: ...".
+std::string ForcedKindWarning(const std::string& path, const KindMismatch& mismatch);
 
 // What tells two names of one file apart from two files: device and file
 // number, not the spelling of the path.

@@ -176,7 +176,7 @@ const char* FileKindName(FileKind kind) {
         case FileKind::kSpreadsheet:
             return "a spreadsheet's CSV";
         case FileKind::kNotText:
-            return "not text";
+            return "a file that is not text";
     }
     return "";
 }
