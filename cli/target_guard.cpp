@@ -76,11 +76,19 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
 std::optional<KindMismatch> KindMismatchOf(const std::string& path, FileKind reads) {
     const std::optional<FileIdentity> file = IdentityOf(path);
     if (!file || !file->regular) return std::nullopt;
-    const FileKind kind = SniffFileKind(Head(path, kSniffedLength));
+    const std::string head = Head(path, kSniffedLength);
+    const FileKind kind = SniffFileKind(head);
     if (kind == reads) return std::nullopt;
-    return KindMismatch{kind,
+    const bool plain = kind != FileKind::kSource || CouldBegin(WrittenKind::kSource, head);
+    return KindMismatch{kind, plain,
                         std::string("is ") + FileKindName(kind) + ", not " + FileKindName(reads),
                         ReaderOf(kind)};
+}
+
+std::optional<std::string> DumpRefusalFor(const std::string& path, FileKind reads) {
+    const auto mismatch = KindMismatchOf(path, reads);
+    if (!mismatch || !mismatch->plain) return std::nullopt;
+    return path + ": " + mismatch->is + " (" + mismatch->hint + ")";
 }
 
 std::string ForcedKindWarning(const std::string& path, const KindMismatch& mismatch) {

@@ -36,10 +36,15 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
 // that kind, or cannot be looked at. A binary file is met by its own words.
 struct KindMismatch {
     FileKind kind;
+    bool plain;  // not merely text of no other kind: source with a PLU, command or stop line
     std::string is;
     std::string hint;
 };
 std::optional<KindMismatch> KindMismatchOf(const std::string& path, FileKind reads);
+
+// For dump, which shows a damaged file of its own kind: "PATH: is ..., not ...
+// (...)" for a file plainly of another kind.
+std::optional<std::string> DumpRefusalFor(const std::string& path, FileKind reads);
 
 // The warning of a forced conversion of such a file, "pluconv: PATH: warning: ...".
 std::string ForcedKindWarning(const std::string& path, const KindMismatch& mismatch);
