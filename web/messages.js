@@ -87,10 +87,9 @@ const kEnglishDiagnostics = (() => {
             `${v.line === 'empty' ? 'empty line' : 'stop line'}: ${linesUnread(v)}`,
         'read-back-stopped': (v) => {
             if (v.form === 'no-208-line') {
-                return 'the 207 line has no 208 line after it: the article is not written';
+                return `the 207 line has no 208 line after it: the ${v.record} is not written`;
             }
-            let why = v.form === 'no-line-end' ? `the ${v.line} line has no line end`
-                : `the line has ${v.length} characters, a ${v.line} line has ${v.expected}`;
+            let why = v.reason;
             if (v.mark) why += ' (the file starts with a UTF-8 byte-order mark)';
             if (v.more !== undefined) why += `; ${linesUnread(v)}`;
             return `the read-back stops here: ${why}`;
@@ -163,11 +162,11 @@ const kRussianDiagnostics = (() => {
             `${v.line === 'empty' ? 'пустой строке' : 'строке остановки'}: ${linesUnread(v)}`,
         'read-back-stopped': (v) => {
             if (v.form === 'no-208-line') {
-                return 'за строкой 207 нет строки 208: товар не записан';
+                return `за строкой 207 нет строки 208: ${v.record === 'command' ? 'команда не ' +
+                    'записана' : 'товар не записан'}`;
             }
-            let why = v.form === 'no-line-end' ? `у строки ${v.line} нет конца строки`
-                : `в строке ${n(v.length, ['знак', 'знака', 'знаков'])}, а в строке ${v.line} ` +
-                  `их ${v.expected}`;
+            // What the line is stays in the library's words.
+            let why = v.reason;
             if (v.mark) why += ' (файл начинается с метки порядка байтов UTF-8)';
             if (v.more !== undefined) why += `; ${linesUnread(v)}`;
             return `обратное чтение останавливается здесь: ${why}`;
@@ -268,6 +267,7 @@ const kPageTexts = {
             `${c(v.skipped, ['line', 'lines'])} skipped.`,
         'summary-type0': (v, c) => `${c(v.lines, ['line', 'lines'])} checked. Read back into ` +
             `source text: ${c(v.articles, ['article', 'articles'])}` +
+            (v.commands > 0 ? `, ${c(v.commands, ['command', 'commands'])}` : '') +
             (v.line > 0 ? `, up to line ${v.line}, ${v.reason}.` : '.'),
         'summary-type1': 'Scale text of type 1 does not read back into source text.',
         'summary-invalid': (v, c) => `Not a valid binary PLU file: ${v.fault}. The ` +
@@ -394,6 +394,7 @@ const kPageTexts = {
             `пропущено ${c(v.skipped, ['строка', 'строки', 'строк'])}.`,
         'summary-type0': (v, c) => `Проверено ${c(v.lines, ['строка', 'строки', 'строк'])}. Прочитано ` +
             `обратно в исходный текст: ${c(v.articles, ['товар', 'товара', 'товаров'])}` +
+            (v.commands > 0 ? `, ${c(v.commands, ['команда', 'команды', 'команд'])}` : '') +
             (v.line > 0 ? `, до строки ${v.line}.` : '.'),
         'summary-type1': 'Текст для весов типа 1 не читается обратно в исходный текст.',
         'summary-invalid': (v, c) => `Это не правильный двоичный файл PLU: ${v.fault}. Показаны ` +
