@@ -127,8 +127,8 @@ constexpr const char* kSourceEncoding =
     "how the source's texts are written: windows-1251 (the scale's bytes, as they stand) or "
     "utf-8 (converted for the scale)";
 constexpr const char* kSourceForce =
-    "convert a binary PLU file given as source, replace an existing file that is not of the "
-    "kind written";
+    "convert a file of another kind given as source (a binary PLU file, scale text, a "
+    "spreadsheet's CSV), and replace an existing file that is not of the kind written";
 
 constexpr ConversionCommand kConversions[] = {
     {Conversion::kToBinary,
@@ -138,8 +138,9 @@ constexpr ConversionCommand kConversions[] = {
      {"BINARY",
       "binary PLU file to write, - for standard output (refused on a terminal unless forced)"},
      kSourceEncoding,
-     "convert a binary PLU file given as source, replace an existing file that is not of the "
-     "kind written, and write binary data to a terminal"},
+     "convert a file of another kind given as source (a binary PLU file, scale text, a "
+     "spreadsheet's CSV), replace an existing file that is not of the kind written, and write "
+     "binary data to a terminal"},
     {Conversion::kToScaleText,
      "to-scale-text",
      "Convert PLU source text into scale text",
@@ -156,7 +157,8 @@ constexpr ConversionCommand kConversions[] = {
       "their columns, as scale text holds them (\"     1,2170000000015, 2,...\")"},
      "how to write the source's texts: windows-1251 (the scale's bytes, as they stand) or "
      "utf-8 (converted from them)",
-     "replace an existing file that is not PLU source text"},
+     "convert a file of another kind given as scale text, and replace an existing file that is "
+     "not PLU source text"},
 };
 
 void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, int& exitStatus) {

@@ -32,7 +32,7 @@ constexpr ExitStatus kExitStatuses[] = {
 constexpr Example kExamples[] = {
     {"pluconv to-binary articles.txt articles.plu"},
     {"pluconv to-scale-text --type 0 articles.txt articles.scale.txt"},
-    {"pluconv from-scale-text articles.scale.txt articles.txt"},
+    {"pluconv from-scale-text articles.scale.txt articles.back.txt"},
     {"pluconv check articles.txt --for 1"},
     {"pluconv dump articles.plu --format csv > articles.csv"},
     {"pluconv dump --diff old.plu new.plu"},
