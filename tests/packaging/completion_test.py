@@ -6,9 +6,14 @@ values offers exactly those, and files are completed where files go. Then
 every option offered is given to the tool, which must know it: no option is
 offered where it is rejected.
 
+The fish completion, from the same definitions, must offer the same options
+and values; the zsh one is the bash one through bashcompinit.
+
 usage: completion_test.py PLUCONV COMPLETION_FILE
 """
 
+import re
+import shlex
 import subprocess
 import sys
 
@@ -64,9 +69,56 @@ def rejection(tool, command, option):
     return said if "unknown option" in said or "not expected" in said else None
 
 
+CHOICES = {"--encoding": {"windows-1251", "utf-8"}, "--type": {"0", "1"},
+           "--for": {"binary", "0", "1"}, "--format": {"table", "source", "json", "csv"},
+           "--codepage": {"1251", "866"}}
+
+
+def fish_problems(tool):
+    """How the fish completion's options and values differ from the tables."""
+    script = subprocess.run([tool, "--completion", "fish"], check=True, capture_output=True,
+                            text=True).stdout
+    found = {command: set() for command in OPTIONS}
+    values = {}
+    for line in script.splitlines():
+        words = shlex.split(line)
+        if words[:1] != ["complete"] or "-n" not in words:
+            continue
+        condition = words[words.index("-n") + 1]
+        seen = re.fullmatch(r"__fish_seen_subcommand_from (\S+)", condition)
+        command = seen.group(1) if seen else ""
+        names = [("-" if flag == "-s" else "--") + name
+                 for flag, name in zip(words, words[1:]) if flag in ("-s", "-l")]
+        found[command] |= set(names)
+        if "-a" in words and names:
+            values[names[-1]] = set(words[words.index("-a") + 1].split())
+    problems = ["fish offers %s for %r, expected %s" % (sorted(found[c]), c, sorted(o))
+                for c, o in OPTIONS.items() if found[c] != o]
+    problems += ["fish offers %s for %s, expected %s" % (sorted(values.get(o, set())), o,
+                                                          sorted(v))
+                 for o, v in CHOICES.items() if values.get(o) != v]
+    return problems
+
+
+def zsh_problems(tool, completion_file):
+    script = subprocess.run([tool, "--completion", "zsh"], check=True, capture_output=True,
+                            text=True).stdout
+    with open(completion_file, encoding="utf-8") as bash:
+        body = bash.read()
+    if script.startswith("#compdef pluconv\n") and "bashcompinit" in script and body in script:
+        return []
+    return ["the zsh completion is not the bash one through bashcompinit"]
+
+
 def main():
     tool, completion_file = sys.argv[1:]
-    problems = []
+    problems = fish_problems(tool) + zsh_problems(tool, completion_file)
+    for shell in ("tcsh", ""):
+        run = subprocess.run([tool, "--completion", shell], capture_output=True, text=True)
+        said = run.stderr.splitlines()[:1]
+        expected = ["pluconv: --completion: no completion for '%s', only bash|zsh|fish" % shell]
+        if (run.returncode, run.stdout, said) != (64, "", expected):
+            problems.append("--completion %r: exit %d, said %s" % (shell, run.returncode, said))
     for typed, expected in CASES:
         found = offered(completion_file, typed)
         if found != expected:
