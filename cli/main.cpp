@@ -42,17 +42,15 @@ int UsageError(const std::string& what, std::string_view command = {}) {
     return kExitUsage;
 }
 
-std::string DidYouMean(const std::string& word, std::span<const std::string> names) {
-    const auto closest =
-        word.starts_with("--") || !word.starts_with('-') ? ClosestName(word, names) : std::nullopt;
-    return closest ? "; did you mean '" + *closest + "'?" : "";
+std::string DidYouMean(const std::optional<std::string>& meant) {
+    return meant ? "; did you mean '" + *meant + "'?" : "";
 }
 
 // A mistyped command: the command meant and its own usage, where one is close.
 int UnknownCommand(const std::string& word) {
     const std::vector<std::string> names(std::begin(kCommands), std::end(kCommands));
     const auto meant = ClosestName(word, names);
-    return UsageError("unknown command '" + word + "'" + DidYouMean(word, names),
+    return UsageError("unknown command '" + word + "'" + DidYouMean(meant),
                       meant ? std::string_view(*meant) : std::string_view());
 }
 
@@ -64,8 +62,10 @@ std::optional<int> UnknownOptionError(const CLI::App& app, int argc, char** argv
     const std::vector<std::string> args(argv + 2, argv + argc);
     const auto unknown = FirstUnknownOption(*command, args);
     if (!unknown) return std::nullopt;
-    return UsageError("unknown option '" + *unknown + "' for " + argv[1] +
-                          DidYouMean(*unknown, OptionNames(*command)),
+    // One letter is a slip or two from every other: only long names are guessed at.
+    const auto meant =
+        unknown->starts_with("--") ? ClosestName(*unknown, OptionNames(*command)) : std::nullopt;
+    return UsageError("unknown option '" + *unknown + "' for " + argv[1] + DidYouMean(meant),
                       argv[1]);
 }
 
