@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "article/plu_fields.h"
+#include "article/record_fields.h"
 #include "commands.h"
 #include "console.h"
 #include "dump.h"
@@ -133,7 +133,7 @@ private:
     void ArticleCells(std::string_view line, std::vector<std::string>& cells) const {
         using namespace type0;
         cells.push_back(NumberIn(line, kPluno));
-        cells.push_back(Utf8Of(FieldIn(line, kItemCode), codePage_));
+        cells.push_back(ToUtf8(FieldIn(line, kItemCode), codePage_));
         cells.push_back(StoredText(FieldIn(line, kText), codePage_));
         cells.push_back(PriceIn(line));
         for (const LineField f : {kField3, kField5, kField6, kField7, kField8, kField9, kField10})
@@ -144,7 +144,7 @@ private:
         const auto bits =
             static_cast<std::uint16_t>(hex ? std::stoul(std::string(flags), nullptr, 16) : 0);
         for (const std::uint16_t bit : {kFlagField11, kFlagField12, kFlagField13})
-            cells.push_back(hex ? std::to_string(FlagBit(bits, bit)) : "?");
+            cells.push_back(hex ? ((bits & bit) != 0 ? "1" : "0") : "?");
     }
 
     void Say(std::uint64_t line, std::uint64_t column, Severity severity,

@@ -6,7 +6,7 @@
 
 namespace pluconv {
 
-bool ArticleFits(const PluFields& f, const std::array<std::int64_t, 13>& largest) {
+bool ArticleFits(const PluFields& f, const std::array<std::int64_t, kNumericFieldCount>& largest) {
     // Unsigned, so that one comparison also turns away negative values.
     const auto fits = [&largest](std::size_t field, std::int64_t value) {
         return static_cast<std::uint64_t>(value) <= static_cast<std::uint64_t>(largest[field]);
