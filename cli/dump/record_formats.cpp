@@ -8,6 +8,7 @@
 
 #include "article/record_fields.h"
 #include "base/code_pages.h"
+#include "base/digits.h"
 #include "binary/binary_diff.h"
 #include "diagnostic_printer.h"
 #include "dump.h"
@@ -149,7 +150,6 @@ namespace {
 
 // A JSON string of valid UTF-8: quotes, backslashes and control characters escaped.
 void AppendJsonString(std::string& out, std::string_view utf8) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     for (const char c : utf8) {
         const auto b = static_cast<unsigned char>(c);
@@ -158,8 +158,8 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
             out += c;
         } else if (b < 0x20) {
             out += "\\u00";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
+            out += kHexDigits[b >> 4];
+            out += kHexDigits[b & 0xF];
         } else {
             out += c;
         }

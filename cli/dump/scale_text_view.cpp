@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "article/record_fields.h"
+#include "base/digits.h"
 #include "commands.h"
 #include "console.h"
 #include "dump.h"
@@ -39,8 +40,7 @@ constexpr TableColumn kColumns[] = {
 };
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDecimalDigit);
 }
 
 // A number field as the number it holds; characters that are no digits as they stand.
@@ -139,8 +139,7 @@ private:
         for (const LineField f : {kField3, kField5, kField6, kField7, kField8, kField9, kField10})
             cells.push_back(NumberIn(line, f));
         const std::string_view flags = FieldIn(line, kFlags);
-        const bool hex =
-            flags.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+        const bool hex = std::all_of(flags.begin(), flags.end(), IsHexDigit);
         const auto bits =
             static_cast<std::uint16_t>(hex ? std::stoul(std::string(flags), nullptr, 16) : 0);
         for (const std::uint16_t bit : {kFlagField11, kFlagField12, kFlagField13})

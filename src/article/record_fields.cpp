@@ -1,17 +1,8 @@
 #include "article/record_fields.h"
 
+#include "base/fixed_width.h"
+
 namespace pluconv {
-namespace {
-
-std::string Hex4(std::int64_t value) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text = "0x";
-    for (int shift = 12; shift >= 0; shift -= 4) text += kHex[(value >> shift) & 0xF];
-    return text;
-}
-
-}  // namespace
-
 std::string ShownValue(const RecordField& field, const PluRecordValues& record, CodePage codePage) {
     switch (field.shape) {
         case FieldShape::kInteger:
@@ -20,7 +11,7 @@ std::string ShownValue(const RecordField& field, const PluRecordValues& record, 
         case FieldShape::kHundredths:
             return Hundredths(field.number(record));
         case FieldShape::kFlagMask:
-            return Hex4(field.number(record));
+            return HexWord(static_cast<std::uint16_t>(field.number(record)));
         case FieldShape::kDigits:
             return ToUtf8(field.bytes(record), codePage);
         case FieldShape::kText:

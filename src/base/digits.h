@@ -7,11 +7,47 @@
 
 namespace pluconv {
 
-inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
-                                                 100000, 1000000, 10000000, 100000000};
+// 10 to the power of 0 to 19: every one that 64 bits hold.
+inline constexpr std::uint64_t kPowersOfTen[] = {1,
+                                                 10,
+                                                 100,
+                                                 1000,
+                                                 10000,
+                                                 100000,
+                                                 1000000,
+                                                 10000000,
+                                                 100000000,
+                                                 1000000000,
+                                                 10000000000,
+                                                 100000000000,
+                                                 1000000000000,
+                                                 10000000000000,
+                                                 100000000000000,
+                                                 1000000000000000,
+                                                 10000000000000000,
+                                                 100000000000000000,
+                                                 1000000000000000000,
+                                                 10000000000000000000U};
 
-inline bool IsDecimalDigit(char c) {
-    return static_cast<unsigned char>(c - '0') < 10;
+// Lower-case hexadecimal digits by value.
+inline constexpr char kHexDigits[] = "0123456789abcdef";
+
+// '0' to '9'. Takes an int so that a reader's end-of-input value (-1) is
+// no digit either; a char below '0' wraps to a large unsigned value.
+constexpr bool IsDecimalDigit(int c) {
+    return static_cast<unsigned>(c - '0') < 10;
+}
+
+// The value of a hexadecimal digit of either case, or -1 for any other byte.
+constexpr int HexDigitValue(int c) {
+    if (IsDecimalDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr bool IsHexDigit(int c) {
+    return HexDigitValue(c) >= 0;
 }
 
 // The value of the eight digits of a little-endian word, as bytes 0-9

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/diagnostics.h"
+#include "base/digits.h"
 #include "base/quoted_bytes.h"
 #include "base/white_space.h"
 #include "source/line_kind.h"
@@ -86,17 +87,10 @@ LineLayout LayoutOf(ScaleLineKind kind) {
     }
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The value of a field of digits only.
 std::optional<std::uint32_t> DigitsValue(std::string_view digits) {
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDecimalDigit))
+        return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : digits) value = value * 10 + static_cast<std::uint32_t>(c - '0');
     return value;
@@ -195,7 +189,7 @@ void CheckFixed(std::string_view line, std::string_view lineTemplate, LineField 
                         QuotedBytes(expected), found);
 }
 
-void CheckCharacters(std::string_view line, LineField f, std::string_view name, bool (*fits)(char),
+void CheckCharacters(std::string_view line, LineField f, std::string_view name, bool (*fits)(int),
                      const char* what, LineIssues& issues) {
     const std::string_view found = FieldIn(line, f);
     const auto bad = std::find_if_not(found.begin(), found.end(), fits);
@@ -212,7 +206,7 @@ void CheckField(std::string_view line, std::string_view lineTemplate, const Fiel
         case Expect::kTemplate:
             return CheckFixed(line, lineTemplate, f, check.name, issues);
         case Expect::kDigits:
-            return CheckCharacters(line, f, check.name, IsDigit, "digits", issues);
+            return CheckCharacters(line, f, check.name, IsDecimalDigit, "digits", issues);
         case Expect::kHexDigits:
             return CheckCharacters(line, f, check.name, IsHexDigit, "hexadecimal digits", issues);
         case Expect::kAnything:

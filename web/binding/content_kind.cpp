@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/digits.h"
 #include "binary/plu_record_layout.h"
 #include "scaletext/scale_text_layout.h"
 
@@ -16,8 +17,7 @@ ContentKind KindOfContent(std::string_view start) {
     if (line.ends_with('\r')) line.remove_suffix(1);
     if (line == "REPEAT_TRS") return ContentKind::kScaleText0;  // copied by type 0 alone
     const bool recordLine = line.size() >= kPrefix && line.starts_with("0002") &&
-                            std::all_of(line.begin(), line.begin() + kPrefix,
-                                        [](char c) { return c >= '0' && c <= '9'; });
+                            std::all_of(line.begin(), line.begin() + kPrefix, IsDecimalDigit);
     if (!recordLine) return ContentKind::kSourceText;
     const bool type1 =
         line.size() == type1::kPluLine207.size() || line.size() == type1::kPluLine208.size();
