@@ -6,7 +6,7 @@
 namespace pluconv::cli {
 
 void DiagnosticPrinter::Report(const Diagnostic& d) {
-    if (refused_) return;  // the refusal says it all
+    if (refused_) return;  // a refused source gets the one message of the refusal
     const Severity severity = SeverityOf(d.kind);
     switch (severity) {
         case Severity::kNote:

@@ -59,9 +59,10 @@ inline std::uint64_t EightDigitsValue(std::uint64_t digits) {
            32;
 }
 
-// The high bit of each byte of `offset` (a word of bytes less '0', by xor)
-// that is no digit; a carry out of such a byte can only mark the bytes
-// after it.
+// The high bit of each byte of `offset` (a word of bytes xor '0') that is
+// no digit: adding 0x76 sets it in a byte of 10 or more, the OR keeps it in
+// a byte that had it (0x80 and up). A carry out of such a byte can set bits
+// only in the bytes after it, which callers never read past the first mark.
 inline std::uint64_t NotDigitBytes(std::uint64_t offset) {
     return ((offset + 0x7676767676767676) | offset) & 0x8080808080808080;
 }

@@ -50,8 +50,9 @@ inline constexpr auto kDigitPairs = [] {
 }();
 
 // How many decimal digits `value` has: log10 from log2 (1233 / 4096 is
-// just above log10 of 2), then one comparison to mend the guess; 0, though
-// below 10^0, has a digit.
+// just above log10 of 2), which is one too many just below a power of ten,
+// then one comparison against that power corrects it; 0, though below
+// 10^0, has a digit.
 template <typename Unsigned>
 constexpr std::size_t DigitCount(Unsigned value) {
     const auto guess = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
@@ -122,8 +123,8 @@ inline bool PutShortNumber(std::span<char, kWidth> field, std::int64_t value) {
 }
 
 // The zero-padded decimal of the field's width, cut to its first characters;
-// for a field whose width is known where it is written, the overload below
-// takes the short way where it can.
+// for a field whose width is known at compile time, the overload below
+// writes a value below 10^8 as one word of digits.
 void PutNumber(std::span<char> field, std::int64_t value);
 template <std::size_t kWidth>
 inline void PutNumber(std::span<char, kWidth> field, std::int64_t value) {

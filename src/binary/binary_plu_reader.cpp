@@ -167,7 +167,7 @@ bool BinaryPluReader::Finish() {
             Stop(MagicFault(bytes));
             break;
         case Part::kHeader:
-            // Ending between blocks is the one good way to end.
+            // A valid file ends between blocks, nowhere else.
             if (filled_ > 0)
                 Stop(StructureFault(partOffset_, "block header", ByteCount(kBlockHeaderSize),
                                     ByteCount(filled_)));
