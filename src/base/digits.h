@@ -32,21 +32,20 @@ inline constexpr std::uint64_t kPowersOfTen[] = {1,
 // Lower-case hexadecimal digits by value.
 inline constexpr char kHexDigits[] = "0123456789abcdef";
 
-// '0' to '9'. Takes an int so that a reader's end-of-input value (-1) is
-// no digit either; a char below '0' wraps to a large unsigned value.
-constexpr bool IsDecimalDigit(int c) {
-    return static_cast<unsigned>(c - '0') < 10;
+// '0' to '9': a byte below '0' wraps to 246 or more as an unsigned char.
+constexpr bool IsDecimalDigit(char c) {
+    return static_cast<unsigned char>(c - '0') < 10;
 }
 
 // The value of a hexadecimal digit of either case, or -1 for any other byte.
-constexpr int HexDigitValue(int c) {
+constexpr int HexDigitValue(char c) {
     if (IsDecimalDigit(c)) return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-constexpr bool IsHexDigit(int c) {
+constexpr bool IsHexDigit(char c) {
     return HexDigitValue(c) >= 0;
 }
 

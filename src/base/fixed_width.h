@@ -51,12 +51,13 @@ inline constexpr auto kDigitPairs = [] {
 
 // How many decimal digits `value` has: log10 from log2 (1233 / 4096 is
 // just above log10 of 2), which is one too many just below a power of ten,
-// then one comparison against that power corrects it; 0, though below
-// 10^0, has a digit.
+// then one comparison against that power corrects it. `value | 1` counts 0
+// as 1 and no other value differently: a power of ten less one is odd.
 template <typename Unsigned>
 constexpr std::size_t DigitCount(Unsigned value) {
-    const auto guess = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
-    return guess + 1 - (guess > 0 && value < kPowersOfTen[guess] ? 1 : 0);
+    const Unsigned odd = value | 1;
+    const auto guess = static_cast<std::size_t>((std::bit_width(odd) * 1233) >> 12);
+    return guess + 1 - (odd < kPowersOfTen[guess] ? 1 : 0);
 }
 
 // The decimal digits of `value`, written backwards to end at `end`, two at

@@ -47,10 +47,10 @@ bool TakeSign(ScanCursor& in) {
 
 // Reads digits into a saturating magnitude; false when there is none.
 bool TakeMagnitude(ScanCursor& in, std::uint64_t& magnitude) {
-    if (!IsDecimalDigit(in.Peek())) return false;
+    if (!IsDecimalDigit(static_cast<char>(in.Peek()))) return false;
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     magnitude = 0;
-    for (int c = in.Peek(); IsDecimalDigit(c); c = in.Peek()) {
+    for (int c = in.Peek(); IsDecimalDigit(static_cast<char>(c)); c = in.Peek()) {
         const auto digit = static_cast<std::uint64_t>(c - '0');
         magnitude = magnitude > (kMax - digit) / 10 ? kMax : magnitude * 10 + digit;
         in.Advance();
@@ -109,7 +109,7 @@ struct Decimal {
 };
 
 void TakeDigits(ScanCursor& in, Decimal& d, bool fraction) {
-    for (int c = in.Peek(); IsDecimalDigit(c); c = in.Peek()) {
+    for (int c = in.Peek(); IsDecimalDigit(static_cast<char>(c)); c = in.Peek()) {
         d.Add(c, fraction);
         in.Advance();
     }

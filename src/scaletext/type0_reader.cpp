@@ -189,7 +189,7 @@ void CheckFixed(std::string_view line, std::string_view lineTemplate, LineField 
                         QuotedBytes(expected), found);
 }
 
-void CheckCharacters(std::string_view line, LineField f, std::string_view name, bool (*fits)(int),
+void CheckCharacters(std::string_view line, LineField f, std::string_view name, bool (*fits)(char),
                      const char* what, LineIssues& issues) {
     const std::string_view found = FieldIn(line, f);
     const auto bad = std::find_if_not(found.begin(), found.end(), fits);

@@ -18,15 +18,15 @@ std::uint64_t Sum(const std::string& digits) {
     return value;
 }
 
-TEST(DigitTests, TellEachByteAndTheEndOfInput) {
-    for (int c = -1; c < 256; ++c) {
-        const auto byte = static_cast<char>(c);
+TEST(DigitTests, TellEachByte) {
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<char>(c);  // above 0x7F, a negative char
         const bool decimal = c >= '0' && c <= '9';
         const bool hex = decimal || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-        EXPECT_EQ(IsDecimalDigit(c), decimal) << c;
-        EXPECT_EQ(IsDecimalDigit(byte), decimal) << c;  // a char above 0x7F is negative
-        EXPECT_EQ(IsHexDigit(byte), hex && c >= 0) << c;
-        if (hex && c >= 0) {
+        EXPECT_EQ(IsDecimalDigit(byte), decimal) << c;
+        EXPECT_EQ(IsHexDigit(byte), hex) << c;
+        EXPECT_EQ(HexDigitValue(byte) >= 0, hex) << c;
+        if (hex) {
             const std::string spelled(1, byte);
             EXPECT_EQ(HexDigitValue(byte), std::stoi(spelled, nullptr, 16)) << c;
         }
