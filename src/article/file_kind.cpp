@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "article/plu_fields.h"
 #include "article/record_codes.h"
 #include "base/digits.h"
 
@@ -18,7 +19,7 @@ constexpr std::size_t kType0PassThrough = 895;
 constexpr std::size_t kType1Article207 = 190;
 constexpr std::size_t kType1Article208 = 133;
 constexpr std::size_t kRecordPrefix = 16;
-constexpr std::size_t kSourceCommas = 13;
+constexpr std::size_t kSourceCommas = kNumericFieldCount;  // one after each number
 constexpr std::string_view kKeyword = "REPEAT_TRS";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 

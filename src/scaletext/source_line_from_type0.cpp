@@ -76,8 +76,10 @@ std::string_view SourceLineFromType0(std::string_view line, std::string& buffer,
     // Bytes copied as they stand, in the encoding of the source written:
     // UTF-8 takes up to three bytes for a Windows-1251 one.
     constexpr std::size_t kCopiedRoom = 3 * (kItemCode.width + kText.width);
-    // Eleven integers, two fixed-point numbers, the copied bytes and 13 commas.
-    constexpr std::size_t kRoom = 11 * kIntegerRoom + 2 * kFixedRoom + kCopiedRoom + 13;
+    // Eleven integers, two fixed-point numbers, the copied bytes and a comma
+    // after each number.
+    constexpr std::size_t kRoom =
+        11 * kIntegerRoom + 2 * kFixedRoom + kCopiedRoom + kNumericFieldCount;
     static_assert(kIntegerRoom >= kPluno.width && kFixedRoom >= 8);
     if (buffer.size() < kRoom) buffer.resize(kRoom);
 
