@@ -37,11 +37,9 @@ constexpr std::size_t FieldIndex(PluField field) {
 // and the numbers of a line.
 constexpr std::size_t kNumericFieldCount = FieldIndex(PluField::kField13) + 1;
 constexpr std::size_t kRecordFieldCount = FieldIndex(PluField::kText) + 1;
-constexpr std::size_t kPlunoField = FieldIndex(PluField::kPluno);
 constexpr std::size_t kItemCodeField = FieldIndex(PluField::kItemCode);
 constexpr std::size_t kPriceField = FieldIndex(PluField::kPrice);
 constexpr std::size_t kField10Field = FieldIndex(PluField::kField10);
-constexpr std::size_t kField13Field = FieldIndex(PluField::kField13);
 
 // The fourteen values of one PLU source line.
 struct PluFields {
