@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -314,16 +315,25 @@ void RemoveFile(const wchar_t* path) {
     DeleteFileW(path);
 }
 
+// As UTF-8, the form every text of the tool and the kit takes: the system's
+// text is in the language of its user, which the ANSI code page may lack.
 std::string ErrorText(int error) {
-    char buffer[512];
-    DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                static_cast<DWORD>(error), 0, buffer, sizeof buffer, nullptr);
+    wchar_t buffer[512];
+    DWORD size = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                static_cast<DWORD>(error), 0, buffer,
+                                static_cast<DWORD>(std::size(buffer)), nullptr);
     // The system's texts end in a full stop and a line end.
-    while (size > 0 && (buffer[size - 1] == '\r' || buffer[size - 1] == '\n' ||
-                        buffer[size - 1] == '.' || buffer[size - 1] == ' '))
+    while (size > 0 && (buffer[size - 1] == L'\r' || buffer[size - 1] == L'\n' ||
+                        buffer[size - 1] == L'.' || buffer[size - 1] == L' '))
         --size;
-    if (size == 0) return "error " + std::to_string(error);
-    return std::string(buffer, size);
+    const int bytes = size == 0 ? 0
+                                : WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(size),
+                                                      nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return "error " + std::to_string(error);
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(size), text.data(), bytes, nullptr,
+                        nullptr);
+    return text;
 }
 
 }  // namespace pluconv::platform
