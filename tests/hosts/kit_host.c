@@ -31,8 +31,9 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+/* After windows.h, whose macros it uses. */
+#include <shellapi.h>
 #endif
 
 #if !PLUCONV_KIT_VERSION_AT_LEAST(1, 0)
