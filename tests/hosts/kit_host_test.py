@@ -257,7 +257,8 @@ def main():
     parser.add_argument("--arch", default="win32")
     parser.add_argument("--dll-dir")
     options = parser.parse_args()
-    options.work = os.path.abspath(options.work)
+    for name in ("host", "tool", "work"):  # the programs run in the work directory
+        setattr(options, name, os.path.abspath(getattr(options, name)))
     runner = Runner(options)
     lay_out(options, runner)
     problems = []
