@@ -108,20 +108,27 @@ typedef struct pluconv_error {
 #define PLUCONV_SEVERITY_WARNING 1
 #define PLUCONV_SEVERITY_ERROR 2
 
-#define PLUCONV_KIND_TOO_FEW_COMMAS 0     /* "too-few-commas" */
-#define PLUCONV_KIND_FIELD_STOPPED_SCAN 1 /* "field-stopped-scan" */
-#define PLUCONV_KIND_NUMBER_CUT 2         /* "number-cut" */
-#define PLUCONV_KIND_TEXT_CUT 3           /* "text-cut" */
-#define PLUCONV_KIND_D_COMMAND_ARGUMENT 4 /* "d-command-argument" */
-#define PLUCONV_KIND_INPUT_ENDED_EARLY 5  /* "input-ended-early" */
-#define PLUCONV_KIND_READ_BACK_STOPPED 6  /* "read-back-stopped" */
-#define PLUCONV_KIND_BYTE_ORDER_MARK 7    /* "byte-order-mark" */
-#define PLUCONV_KIND_BINARY_SOURCE 8      /* "binary-source" */
-#define PLUCONV_KIND_REPEATED_PLU 9       /* "repeated-plu" */
-#define PLUCONV_KIND_ENCODING 10          /* "encoding" */
-#define PLUCONV_KIND_FILE_FAILED 11       /* "file-failed" */
-#define PLUCONV_KIND_LINE_TOO_LONG 12     /* "line-too-long" */
-#define PLUCONV_KIND_COUNT 13
+#define PLUCONV_KIND_TOO_FEW_COMMAS 0       /* "too-few-commas" */
+#define PLUCONV_KIND_FIELD_STOPPED_SCAN 1   /* "field-stopped-scan" */
+#define PLUCONV_KIND_NUMBER_CUT 2           /* "number-cut" */
+#define PLUCONV_KIND_TEXT_CUT 3             /* "text-cut" */
+#define PLUCONV_KIND_D_COMMAND_ARGUMENT 4   /* "d-command-argument" */
+#define PLUCONV_KIND_INPUT_ENDED_EARLY 5    /* "input-ended-early" */
+#define PLUCONV_KIND_READ_BACK_STOPPED 6    /* "read-back-stopped" */
+#define PLUCONV_KIND_BYTE_ORDER_MARK 7      /* "byte-order-mark" */
+#define PLUCONV_KIND_BINARY_SOURCE 8        /* "binary-source" */
+#define PLUCONV_KIND_REPEATED_PLU 9         /* "repeated-plu" */
+#define PLUCONV_KIND_ENCODING 10            /* "encoding" */
+#define PLUCONV_KIND_FILE_FAILED 11         /* "file-failed" */
+#define PLUCONV_KIND_LINE_TOO_LONG 12       /* "line-too-long" */
+#define PLUCONV_KIND_BINARY_STRUCTURE 13    /* "binary-structure" */
+#define PLUCONV_KIND_BINARY_CONTENT 14      /* "binary-content" */
+#define PLUCONV_KIND_BINARY_LOSS 15         /* "binary-loss" */
+#define PLUCONV_KIND_SCALE_TEXT_FIELD 16    /* "scale-text-field" */
+#define PLUCONV_KIND_SCALE_TEXT_LINE 17     /* "scale-text-line" */
+#define PLUCONV_KIND_SCALE_TEXT_PAIRING 18  /* "scale-text-pairing" */
+#define PLUCONV_KIND_SCALE_TEXT_LINE_END 19 /* "scale-text-line-end" */
+#define PLUCONV_KIND_COUNT 20
 
 /* "too-few-commas" and so on; NULL for a number that is no kind. */
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_kind_name(int kind);
@@ -135,8 +142,10 @@ typedef struct pluconv_diagnostic {
     size_t line;           /* 1-based; 0 when it concerns the file as a whole */
     size_t column;         /* 1-based byte column; 0 with line 0 */
     size_t offset;         /* byte offset in a binary input; 0 for text */
-    const char* field;     /* the field it concerns, or "" */
-    const char* message;   /* for file-failed the system's reason */
+    const char* field;     /* the field it concerns ("block header: count"), or "" */
+    /* The whole text as the tool shows it after the place and severity;
+     * for file-failed the system's reason. */
+    const char* message;
     /* The file it concerns: the input's, or the output's for file-failed;
      * "" for memory. */
     const char* path;

@@ -44,7 +44,7 @@ struct pluconv_binary final : pluconv::BinaryPluVisitor {
                 pluconv::kit::SetError(&end, PLUCONV_KIT_COMPLETED);
             } else {
                 result = PLUCONV_KIT_REPORTED;
-                pluconv::kit::SetError(&end, result, input.Path(), reader.Fault()->Message());
+                pluconv::kit::SetError(&end, result, input.Path(), PlacedText(*reader.Fault()));
             }
         }
     }

@@ -59,13 +59,13 @@ int Compare(KitInput& a, KitInput& b, pluconv_difference_callback onDifference, 
     if (!a.ReadAll([&diff](const char* data, std::size_t size) { diff.FeedA(data, size); }, error))
         return PLUCONV_KIT_FILE_FAILED;
     if (!diff.FinishA()) {
-        SetError(error, PLUCONV_KIT_REPORTED, a.Path(), diff.Fault()->Message());
+        SetError(error, PLUCONV_KIT_REPORTED, a.Path(), PlacedText(*diff.Fault()));
         return PLUCONV_KIT_REPORTED;
     }
     if (!b.ReadAll([&diff](const char* data, std::size_t size) { diff.FeedB(data, size); }, error))
         return PLUCONV_KIT_FILE_FAILED;
     if (!diff.FinishB()) {
-        SetError(error, PLUCONV_KIT_REPORTED, b.Path(), diff.Fault()->Message());
+        SetError(error, PLUCONV_KIT_REPORTED, b.Path(), PlacedText(*diff.Fault()));
         return PLUCONV_KIT_REPORTED;
     }
     return Completed(error, diff.Differences() > 0 ? PLUCONV_KIT_DIFFERS : PLUCONV_KIT_COMPLETED);

@@ -7,10 +7,10 @@ namespace {
 
 using pluconv::DiagnosticKind;
 
-// The header's kinds are the library's own, number for number.
+// The header's kinds are the library's own, number for number; a kind
+// added to the library fails this until the header has it too.
 static_assert(static_cast<int>(DiagnosticKind::kTooFewCommas) == PLUCONV_KIND_TOO_FEW_COMMAS);
-static_assert(static_cast<int>(DiagnosticKind::kLineTooLong) == PLUCONV_KIND_LINE_TOO_LONG);
-static_assert(PLUCONV_KIND_LINE_TOO_LONG + 1 == PLUCONV_KIND_COUNT);
+static_assert(static_cast<int>(DiagnosticKind::kScaleTextLineEnd) + 1 == PLUCONV_KIND_COUNT);
 static_assert(static_cast<int>(pluconv::PluField::kText) + 1 == PLUCONV_FIELD_COUNT);
 static_assert(static_cast<int>(pluconv::DifferenceKind::kOrderChanged) ==
               PLUCONV_DIFF_ORDER_CHANGED);
@@ -34,8 +34,9 @@ PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_result_text(int result) {
 }
 
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_kind_name(int kind) {
-    if (kind < 0 || kind >= PLUCONV_KIND_COUNT) return nullptr;
-    return pluconv::KindName(static_cast<DiagnosticKind>(kind));
+    const auto kinds = pluconv::DiagnosticKinds();
+    if (kind < 0 || static_cast<std::size_t>(kind) >= kinds.size()) return nullptr;
+    return kinds[static_cast<std::size_t>(kind)].name;
 }
 
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_field_name(int field) {

@@ -26,9 +26,10 @@ void KitObserver::Report(const Diagnostic& d) {
         failedOperation_ = "";
         return;
     }
+    const std::string text = d.Text();
     if (severity == Severity::kError) {
         failedPath_ = path;
-        failedReason_ = d.message;
+        failedReason_ = text;
         failedOperation_ = d.kind == DiagnosticKind::kFileFailed ? d.operation : "";
     }
     if (options_.onDiagnostic == nullptr) return;
@@ -37,10 +38,10 @@ void KitObserver::Report(const Diagnostic& d) {
     given.kind = static_cast<int>(d.kind);
     given.kind_name = KindName(d.kind);
     given.line = static_cast<std::size_t>(d.line);
-    given.column = d.column;
-    given.offset = 0;
-    given.field = "";
-    given.message = d.message.c_str();
+    given.column = static_cast<std::size_t>(d.column);
+    given.offset = static_cast<std::size_t>(d.offset);
+    given.field = d.field.c_str();
+    given.message = text.c_str();
     given.path = path.c_str();
     options_.onDiagnostic(&given, options_.user);
 }

@@ -37,16 +37,25 @@ constexpr KindCase kHeaderKinds[] = {
     {PLUCONV_KIND_ENCODING, "encoding"},
     {PLUCONV_KIND_FILE_FAILED, "file-failed"},
     {PLUCONV_KIND_LINE_TOO_LONG, "line-too-long"},
+    {PLUCONV_KIND_BINARY_STRUCTURE, "binary-structure"},
+    {PLUCONV_KIND_BINARY_CONTENT, "binary-content"},
+    {PLUCONV_KIND_BINARY_LOSS, "binary-loss"},
+    {PLUCONV_KIND_SCALE_TEXT_FIELD, "scale-text-field"},
+    {PLUCONV_KIND_SCALE_TEXT_LINE, "scale-text-line"},
+    {PLUCONV_KIND_SCALE_TEXT_PAIRING, "scale-text-pairing"},
+    {PLUCONV_KIND_SCALE_TEXT_LINE_END, "scale-text-line-end"},
 };
 
 TEST(KitNames, TheHeadersKindsAreTheLibrarysNumberForNumber) {
     ASSERT_EQ(std::size(kHeaderKinds), static_cast<std::size_t>(PLUCONV_KIND_COUNT));
+    ASSERT_EQ(DiagnosticKinds().size(), static_cast<std::size_t>(PLUCONV_KIND_COUNT));
     for (int number = 0; number < PLUCONV_KIND_COUNT; ++number) {
         SCOPED_TRACE(number);
         EXPECT_EQ(kHeaderKinds[number].number, number);
         ASSERT_NE(pluconv_kind_name(number), nullptr);
         EXPECT_STREQ(pluconv_kind_name(number), kHeaderKinds[number].name);
-        EXPECT_STREQ(pluconv_kind_name(number), KindName(static_cast<DiagnosticKind>(number)));
+        EXPECT_STREQ(pluconv_kind_name(number), DiagnosticKinds()[number].name);
+        EXPECT_EQ(static_cast<int>(DiagnosticKinds()[number].kind), number);
     }
     EXPECT_EQ(pluconv_kind_name(-1), nullptr);
     EXPECT_EQ(pluconv_kind_name(PLUCONV_KIND_COUNT), nullptr);
