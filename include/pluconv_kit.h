@@ -61,9 +61,8 @@ extern "C" {
 #define PLUCONV_KIT_COMPLETED 0        /* ran to its end; skipped lines were told */
 #define PLUCONV_KIT_FILE_FAILED 1      /* a file, an argument or memory failed */
 #define PLUCONV_KIT_WRONG_SCALE_TYPE 2 /* the scale type names no variant */
-#define PLUCONV_KIT_REPORTED \
-    3 /* strict and warned, a check that found something, a faulty binary file */
-#define PLUCONV_KIT_DIFFERS 4 /* pluconv_diff found differences */
+#define PLUCONV_KIT_REPORTED 3 /* strict and warned, a check found something, a faulty file */
+#define PLUCONV_KIT_DIFFERS 4  /* pluconv_diff found differences */
 
 /* "completed", "a file failed", ...; "unknown result" for any other code. */
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_result_text(int result);
@@ -72,6 +71,7 @@ PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_result_text(int result);
  * compares its major number with the header's before anything else. */
 PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_version(void);
 
+/* The sizes of pluconv_error's texts, their NUL included. */
 #define PLUCONV_ERROR_PATH_SIZE 1024
 #define PLUCONV_ERROR_REASON_SIZE 512
 
