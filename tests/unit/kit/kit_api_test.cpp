@@ -7,12 +7,15 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "base/diagnostics.h"
 #include "binary/binary_diff.h"
 #include "pluconv_kit.h"
 #include "support/case_name.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace pluconv {
 namespace {
@@ -254,6 +257,73 @@ TEST(KitError, ALongPathIsCutAtACharacterAndStaysTerminated) {
     EXPECT_EQ(got.size() % 2, 0u);  // "x/" and whole two-byte characters
     EXPECT_EQ(got, std::string_view(path).substr(0, got.size()));
     EXPECT_STREQ(error.operation, "open");
+}
+
+// Each call on its own thread: conversions from memory, into files, checks
+// with a callback and reads of a binary file, every result what it is alone.
+TEST(KitConcurrentConversions, EveryCallOnEightThreadsGivesWhatItGivesAlone) {
+    constexpr int kThreads = 8;
+    std::vector<std::string> sources;
+    for (int n = 0; n < kThreads; ++n) {
+        std::string source;
+        for (int i = 1; i <= 30 + n; ++i)
+            source += std::to_string(n * 100 + i) + ",1,2,3.50,4,5,6,7,8,9,1,0,1,Thread " +
+                      std::to_string(n) + " and a text beyond its width\r\n";
+        sources.push_back(source + "1,2\r\n");  // a warning for the checks
+    }
+    auto convert = [](const std::string& source, int conversion, int type) {
+        pluconv_options options = Options();
+        options.conversion = conversion;
+        options.scale_type = type;
+        char* output = nullptr;
+        std::size_t size = 0;
+        EXPECT_EQ(
+            pluconv_convert_buffer(&options, source.data(), source.size(), &output, &size, nullptr),
+            PLUCONV_KIT_COMPLETED);
+        std::string bytes(output, size);
+        pluconv_free(output);
+        return bytes;
+    };
+    std::vector<std::string> alone;
+    for (const std::string& source : sources)
+        alone.push_back(convert(source, PLUCONV_TO_BINARY, 0));
+
+    test::TempDir dir;
+    std::vector<std::string> fromMemory(kThreads);
+    std::vector<int> diagnostics(kThreads);
+    std::vector<int> records(kThreads);
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kThreads; ++n) {
+        threads.emplace_back([&, n] {
+            for (int round = 0; round < 20; ++round) {
+                fromMemory[n] = convert(sources[n], PLUCONV_TO_BINARY, 0);
+                convert(sources[n], PLUCONV_TO_SCALE_TEXT, n % 2);
+                const std::string source = dir / "source" + std::to_string(n) + ".txt";
+                const std::string binary = dir / "binary" + std::to_string(n) + ".plu";
+                test::WriteFileBytes(source, sources[n]);
+                pluconv_options options = Options();
+                options.user = &diagnostics[n];
+                options.on_diagnostic = [](const pluconv_diagnostic*, void* user) {
+                    ++*static_cast<int*>(user);
+                };
+                EXPECT_EQ(pluconv_convert(&options, source.c_str(), binary.c_str(), nullptr),
+                          PLUCONV_KIT_COMPLETED);
+                pluconv_binary* file = pluconv_binary_open(binary.c_str(), nullptr);
+                pluconv_record record;
+                while (file != nullptr && pluconv_binary_next(file, &record, nullptr)) ++records[n];
+                pluconv_binary_close(file);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int n = 0; n < kThreads; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(fromMemory[n], alone[n]);
+        EXPECT_EQ(test::ReadFileBytes(dir / "binary" + std::to_string(n) + ".plu"), alone[n]);
+        // Per round: the skipped line's warning and each article's cut text.
+        EXPECT_EQ(diagnostics[n], 20 * (1 + 30 + n));
+        EXPECT_EQ(records[n], 20 * (30 + n));
+    }
 }
 
 }  // namespace
