@@ -298,8 +298,8 @@ TEST(KitConcurrentConversions, EveryCallOnEightThreadsGivesWhatItGivesAlone) {
             for (int round = 0; round < 20; ++round) {
                 fromMemory[n] = convert(sources[n], PLUCONV_TO_BINARY, 0);
                 convert(sources[n], PLUCONV_TO_SCALE_TEXT, n % 2);
-                const std::string source = dir / "source" + std::to_string(n) + ".txt";
-                const std::string binary = dir / "binary" + std::to_string(n) + ".plu";
+                const std::string source = dir / ("source" + std::to_string(n) + ".txt");
+                const std::string binary = dir / ("binary" + std::to_string(n) + ".plu");
                 test::WriteFileBytes(source, sources[n]);
                 pluconv_options options = Options();
                 options.user = &diagnostics[n];
@@ -319,7 +319,7 @@ TEST(KitConcurrentConversions, EveryCallOnEightThreadsGivesWhatItGivesAlone) {
     for (int n = 0; n < kThreads; ++n) {
         SCOPED_TRACE(n);
         EXPECT_EQ(fromMemory[n], alone[n]);
-        EXPECT_EQ(test::ReadFileBytes(dir / "binary" + std::to_string(n) + ".plu"), alone[n]);
+        EXPECT_EQ(test::ReadFileBytes(dir / ("binary" + std::to_string(n) + ".plu")), alone[n]);
         // Per round: the skipped line's warning and each article's cut text.
         EXPECT_EQ(diagnostics[n], 20 * (1 + 30 + n));
         EXPECT_EQ(records[n], 20 * (30 + n));
