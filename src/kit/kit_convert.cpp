@@ -6,6 +6,7 @@
 #include "binary/binary_conversion.h"
 #include "io/result_code.h"
 #include "kit/kit_error.h"
+#include "kit/kit_input_kind.h"
 #include "kit/kit_observer.h"
 #include "kit/kit_options.h"
 #include "pluconv_kit.h"
@@ -62,10 +63,20 @@ int Run(const pluconv_options* given, const Ends& ends, bool checking, pluconv_e
         SetError(error, kUnsupportedScaleType, {}, kWrongScaleType);
         return kUnsupportedScaleType;
     }
+    if (!checking && !kit.force) {
+        const std::string refusal = ends.inputPath != nullptr
+                                        ? KindRefusalOfPath(ends.inputPath, kit.conversion)
+                                        : KindRefusalOfBytes(ends.inputBytes, kit.conversion);
+        if (!refusal.empty()) {
+            SetError(error, kFileFailed, ends.inputPath != nullptr ? ends.inputPath : "", refusal);
+            return kFileFailed;
+        }
+    }
+    const bool forcedByHost = kit.force;
     if (checking) kit.force = true;  // a binary source is reported, not refused: nothing is written
     const std::string inputName = ends.inputPath != nullptr ? ends.inputPath : "";
     const std::string outputName = ends.outputPath != nullptr ? ends.outputPath : "";
-    KitObserver observer(kit, inputName, outputName);
+    KitObserver observer(kit, forcedByHost, inputName, outputName);
 
     ConversionOptions options;
     options.observer = &observer;

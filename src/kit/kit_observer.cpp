@@ -4,7 +4,8 @@ namespace pluconv::kit {
 
 void KitObserver::Report(const Diagnostic& d) {
     if (refused_) return;  // the refusal says it all
-    const Severity severity = SeverityOf(d.kind);
+    const bool forcedBinary = d.kind == DiagnosticKind::kBinarySource && forcedByHost_;
+    const Severity severity = forcedBinary ? Severity::kWarning : SeverityOf(d.kind);
     switch (severity) {
         case Severity::kNote:
             ++notes_;

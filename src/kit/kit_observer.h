@@ -13,8 +13,14 @@ namespace pluconv::kit {
 // the failure that ended the conversion.
 class KitObserver final : public DiagnosticObserver {
 public:
-    KitObserver(const KitOptions& options, std::string inputPath, std::string outputPath)
-        : options_(options), inputPath_(std::move(inputPath)), outputPath_(std::move(outputPath)) {}
+    // `forcedByHost`: the host set force, so that a binary source is converted
+    // as asked and its finding is a warning.
+    KitObserver(const KitOptions& options, bool forcedByHost, std::string inputPath,
+                std::string outputPath)
+        : options_(options),
+          forcedByHost_(forcedByHost),
+          inputPath_(std::move(inputPath)),
+          outputPath_(std::move(outputPath)) {}
 
     void Report(const Diagnostic& diagnostic) override;
     bool KeepOutput() override;
@@ -30,6 +36,7 @@ public:
 
 private:
     KitOptions options_;
+    bool forcedByHost_;
     std::string inputPath_;
     std::string outputPath_;
     std::uint64_t notes_ = 0;

@@ -84,6 +84,14 @@ FAILURES = [
     ("binary source refused", ["convert", "to-binary", "0", "windows-1251", "0", "0",
                                "двоичный.plu", "снова.plu"], 1, "",
      "error 1 : двоичный.plu: %s\n" % BINARY_REFUSAL, ["снова.plu"]),
+    ("scale text given as source", ["convert", "to-binary", "0", "windows-1251", "0", "0",
+                                    "шкала.txt", "из шкалы.plu"], 1, "",
+     "error 1 : шкала.txt: is type-0 scale text, not PLU source text (force converts it as it "
+     "is)\n", ["из шкалы.plu"]),
+    ("source given as scale text", ["convert", "from-scale-text", "0", "windows-1251", "0", "0",
+                                    "товары.txt", "назад.txt"], 1, "",
+     "error 1 : товары.txt: is PLU source text, not type-0 scale text (force converts it as it "
+     "is)\n", ["назад.txt"]),
     ("encoding auto", ["convert", "to-binary", "0", "auto", "0", "0", "товары.txt", "авто.plu"], 1,
      "", "error 1 : : encoding auto is not supported by this build\n", ["авто.plu"]),
     ("reading a missing binary file", ["read", "нет.plu"], 1, "",
@@ -225,10 +233,14 @@ def check_conversions(options, runner, problems):
                 problems.append("%s: exit %d, %r" % (name, run.returncode, run.stderr))
             elif read(path(options, args[-1])) != expected:
                 problems.append("%s: not the tool's bytes" % name)
+    # Forced, a binary source is converted, and told as the tool tells it.
     run = runner.host(["convert", "to-binary", "0", "windows-1251", "0", "1", "двоичный.plu",
                        "принято.plu"])
-    if run.returncode != 0 or not os.path.exists(path(options, "принято.plu")):
-        problems.append("force: a binary source not converted: %r" % run.stderr)
+    tool = runner.tool(["to-binary", "--force", "двоичный.plu", "принято тулом.plu"])
+    if (run.returncode, run.stdout) != (tool.returncode, tool.stderr) or \
+            read(path(options, "принято.plu")) != read(path(options, "принято тулом.plu")):
+        problems.append("force: a binary source: the host exit %d, %r; the tool exit %d, %r"
+                        % (run.returncode, run.stdout, tool.returncode, tool.stderr))
     run = runner.host(["old-options", "товары.txt", "старый.txt"])
     runner.tool(["to-scale-text", "--type", "1", "товары.txt", "тип1.txt"]).check_returncode()
     if run.returncode != 0 or read(path(options, "старый.txt")) != read(path(options, "тип1.txt")):

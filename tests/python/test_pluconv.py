@@ -111,6 +111,10 @@ FAILURES = [
     ("a binary file as source", lambda d: pluconv.to_binary(BINARY_SOURCE),
      pluconv.FileError, "", "is a binary PLU file, not source text (are the arguments swapped? "
      "force converts it all the same)", ""),
+    ("scale text given as source",
+     lambda d: pluconv.to_binary((GOLDEN / "articles.type0.txt").read_bytes()),
+     pluconv.FileError, "", "is type-0 scale text, not PLU source text (force converts it as it "
+     "is)", ""),
     ("a missing binary file", lambda d: list(pluconv.read_binary(d / "нет.plu")),
      pluconv.FileError, "нет.plu", "No such file or directory", "open"),
     ("a faulty binary file", lambda d: list(pluconv.read_binary(BINARY_SOURCE[:100])),
@@ -132,8 +136,11 @@ def test_failures_raise_their_error_with_the_file_and_the_reason(
     assert isinstance(raised.value, pluconv.Error)
 
 
-def test_force_converts_a_binary_file_given_as_source():
-    assert pluconv.to_binary(BINARY_SOURCE, force=True).startswith(b"ZARQ_PX27_BINFILE_V4.01  ")
+def test_force_converts_a_binary_file_given_as_source_with_a_warning():
+    seen = []
+    output = pluconv.to_binary(BINARY_SOURCE, force=True, on_diagnostic=seen.append)
+    assert output.startswith(b"ZARQ_PX27_BINFILE_V4.01  ")
+    assert (seen[0].severity, seen[0].kind) == ("warning", "binary-source")
 
 
 def test_bytes_convert_to_bytes_only():
