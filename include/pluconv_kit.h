@@ -157,7 +157,8 @@ typedef void(PLUCONV_KIT_CALL* pluconv_diagnostic_callback)(const pluconv_diagno
 /* What a conversion runs with. Zero it, set `size` to sizeof(pluconv_options)
  * and set what differs from the defaults: to binary, source text in
  * Windows-1251, not strict, no callback. A smaller size, from a host built
- * against an older header, leaves the fields past it at their defaults. */
+ * against an older header, leaves the fields past it at their defaults; a
+ * larger one, from a newer header, is read as far as this library knows. */
 typedef struct pluconv_options {
     size_t size;
     int conversion;   /* PLUCONV_TO_BINARY, ... */
@@ -168,8 +169,10 @@ typedef struct pluconv_options {
     /* Non-zero: a warning or error fails the conversion with result 3 and
      * writes nothing. */
     int strict;
-    /* Non-zero: convert a binary PLU file given as source; without it the
-     * conversion refuses it with result 1. */
+    /* Non-zero: convert an input of another kind than the conversion reads
+     * (a binary PLU file given as source, say), and replace an existing
+     * file that does not look like the output; without it the conversion
+     * refuses either with result 1 and touches nothing. */
     int force;
     pluconv_diagnostic_callback on_diagnostic; /* may be NULL */
     void* user;                                /* handed to on_diagnostic */

@@ -6,7 +6,7 @@
 #include "binary/binary_conversion.h"
 #include "io/result_code.h"
 #include "kit/kit_error.h"
-#include "kit/kit_input_kind.h"
+#include "kit/kit_file_kinds.h"
 #include "kit/kit_observer.h"
 #include "kit/kit_options.h"
 #include "pluconv_kit.h"
@@ -52,6 +52,23 @@ int RunConversion(const KitOptions& kit, const Ends& ends, ConversionOptions& op
     }
 }
 
+// Unless forced, the tool's refusals: an input of another kind than the
+// conversion reads, and an existing target that does not look like its output.
+bool Refused(const KitOptions& kit, const Ends& ends, pluconv_error* error) {
+    if (kit.force) return false;
+    const bool fromPath = ends.inputPath != nullptr;
+    std::string path = fromPath ? ends.inputPath : "";
+    std::string refusal = fromPath ? KindRefusalOfPath(ends.inputPath, kit.conversion)
+                                   : KindRefusalOfBytes(ends.inputBytes, kit.conversion);
+    if (refusal.empty() && ends.outputPath != nullptr) {
+        path = ends.outputPath;
+        refusal = ReplaceRefusalOf(ends.outputPath, kit.conversion);
+    }
+    if (refusal.empty()) return false;
+    SetError(error, kFileFailed, path, refusal);
+    return true;
+}
+
 // Runs one conversion, or its check when `checking`, and fills the host's error.
 int Run(const pluconv_options* given, const Ends& ends, bool checking, pluconv_error* error) {
     ReadOptions read = ReadKitOptions(given);
@@ -63,15 +80,7 @@ int Run(const pluconv_options* given, const Ends& ends, bool checking, pluconv_e
         SetError(error, kUnsupportedScaleType, {}, kWrongScaleType);
         return kUnsupportedScaleType;
     }
-    if (!checking && !kit.force) {
-        const std::string refusal = ends.inputPath != nullptr
-                                        ? KindRefusalOfPath(ends.inputPath, kit.conversion)
-                                        : KindRefusalOfBytes(ends.inputBytes, kit.conversion);
-        if (!refusal.empty()) {
-            SetError(error, kFileFailed, ends.inputPath != nullptr ? ends.inputPath : "", refusal);
-            return kFileFailed;
-        }
-    }
+    if (!checking && Refused(kit, ends, error)) return kFileFailed;
     const bool forcedByHost = kit.force;
     if (checking) kit.force = true;  // a binary source is reported, not refused: nothing is written
     const std::string inputName = ends.inputPath != nullptr ? ends.inputPath : "";

@@ -39,6 +39,7 @@ SOURCES = {
     "юникод.txt": lines(plu(1, "Груши".encode("utf-8")), plu(2, b"bad \xff byte")),
     "a.txt": lines(plu(1, b"Apples"), plu(2, b"Pears"), b"D:7", plu(7, "Сливы".encode("cp1251"))),
     "b.txt": lines(plu(2, b"Pears", b"2.50"), plu(1, b"Apples"), b"D:A", plu(7), plu(8)),
+    "письмо.txt": b"Dear John,\r\nmeet me at noon.\r\n",
 }
 BINARIES = {"a.plu": "a.txt", "b.plu": "b.txt", "двоичный.plu": "товары.txt"}
 
@@ -241,6 +242,19 @@ def check_conversions(options, runner, problems):
             read(path(options, "принято.plu")) != read(path(options, "принято тулом.plu")):
         problems.append("force: a binary source: the host exit %d, %r; the tool exit %d, %r"
                         % (run.returncode, run.stdout, tool.returncode, tool.stderr))
+    # A target that does not look like the output is kept, unless forced.
+    letter = read(path(options, "письмо.txt"))
+    for force, status, stderr in [
+        ("0", 1, "error 1 : письмо.txt: not replaced: it does not look like a binary PLU file "
+                 "(force replaces it)\n"),
+        ("1", 0, ""),
+    ]:
+        run = runner.host(["convert", "to-binary", "0", "windows-1251", "0", force, "товары.txt",
+                           "письмо.txt"])
+        expect(problems, "replacing a letter, force " + force, run, status, "", stderr)
+        if (read(path(options, "письмо.txt")) == letter) != (force == "0"):
+            problems.append("force %s: the letter was %sreplaced"
+                            % (force, "" if force == "0" else "not "))
     run = runner.host(["old-options", "товары.txt", "старый.txt"])
     runner.tool(["to-scale-text", "--type", "1", "товары.txt", "тип1.txt"]).check_returncode()
     if run.returncode != 0 or read(path(options, "старый.txt")) != read(path(options, "тип1.txt")):
