@@ -13,7 +13,7 @@ void CopyText(char (&field)[N], std::string_view text) {
     if (size < text.size()) {
         while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80) --size;
     }
-    std::memcpy(field, text.data(), size);
+    if (size > 0) std::memcpy(field, text.data(), size);  // an empty view may hold no pointer
     field[size] = '\0';
 }
 
