@@ -233,12 +233,15 @@ typedef struct pluconv_record {
 typedef struct pluconv_binary pluconv_binary;
 
 /* Opens a binary PLU file for reading, or a copy of `size` bytes at `data`;
- * NULL when it cannot be read. */
-PLUCONV_KIT_API pluconv_binary* PLUCONV_KIT_CALL pluconv_binary_open(const char* path,
+ * NULL when it cannot be read. `options` may be NULL; its callback, when
+ * set, is told each record's content that the conversion never writes
+ * (binary-content warnings, with their offset and field) as reading comes
+ * to it. */
+PLUCONV_KIT_API pluconv_binary* PLUCONV_KIT_CALL pluconv_binary_open(const pluconv_options* options,
+                                                                     const char* path,
                                                                      pluconv_error* error);
-PLUCONV_KIT_API pluconv_binary* PLUCONV_KIT_CALL pluconv_binary_open_buffer(const void* data,
-                                                                            size_t size,
-                                                                            pluconv_error* error);
+PLUCONV_KIT_API pluconv_binary* PLUCONV_KIT_CALL pluconv_binary_open_buffer(
+    const pluconv_options* options, const void* data, size_t size, pluconv_error* error);
 /* 1 with the next record in `record`; 0 at the end, where `error` and
  * pluconv_binary_result() give the file's validation result: 0 valid, 1 a
  * read failed, 3 the file is faulty (the reason says where and how). Every
@@ -300,11 +303,15 @@ typedef void(PLUCONV_KIT_CALL* pluconv_difference_callback)(const pluconv_differ
 
 /* Compares binary PLU file B with A: 0 when they hold the same, 4 when they
  * differ, 1 when one cannot be read, 3 when one is faulty. The differences
- * before a fault have all been handed over. `on_difference` may be NULL. */
-PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_diff(const char* path_a, const char* path_b,
+ * before a fault have all been handed over. `on_difference` may be NULL;
+ * so may `options`, whose callback, when set, is told each file's
+ * binary-content warnings, the file's path in theirs. */
+PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_diff(const pluconv_options* options,
+                                                  const char* path_a, const char* path_b,
                                                   pluconv_difference_callback on_difference,
                                                   void* user, pluconv_error* error);
-PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_diff_buffer(const void* data_a, size_t size_a,
+PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_diff_buffer(const pluconv_options* options,
+                                                         const void* data_a, size_t size_a,
                                                          const void* data_b, size_t size_b,
                                                          pluconv_difference_callback on_difference,
                                                          void* user, pluconv_error* error);

@@ -255,34 +255,41 @@ def check(source: Source, *, target: Union[str, int] = "binary",
     return call.diagnostics
 
 
-def read_binary(source: Source) -> Iterator[Union[PluRecord, Command]]:
+def read_binary(source: Source, *,
+                on_diagnostic: Optional[Callable[[Diagnostic], None]] = None
+                ) -> Iterator[Union[PluRecord, Command]]:
     """The records of a binary PLU file in file order, read as they are asked
-    for. A faulty file raises ReportedError after the records before the fault."""
-    error = _kit.Error()
+    for. A faulty file raises ReportedError after the records before the fault.
+    `on_diagnostic` is told the content that a conversion never writes."""
+    call = _Call(_kit.TO_BINARY, 0, "windows-1251", on_diagnostic=on_diagnostic)
     if isinstance(source, (bytes, bytearray)):
-        handle = _kit.library.pluconv_binary_open_buffer(bytes(source), len(source),
-                                                         ctypes.byref(error))
+        handle = _kit.library.pluconv_binary_open_buffer(
+            ctypes.byref(call.options), bytes(source), len(source), ctypes.byref(call.error))
     else:
-        handle = _kit.library.pluconv_binary_open(_path(source), ctypes.byref(error))
+        handle = _kit.library.pluconv_binary_open(ctypes.byref(call.options), _path(source),
+                                                  ctypes.byref(call.error))
     if not handle:
-        _raise(error)
-    return _records(handle)
+        _raise(call.error)
+    return _records(handle, call)
 
 
-def _records(handle) -> Iterator[Union[PluRecord, Command]]:
+def _records(handle, call: _Call) -> Iterator[Union[PluRecord, Command]]:
     record = _kit.Record()
-    error = _kit.Error()
     try:
-        while _kit.library.pluconv_binary_next(handle, ctypes.byref(record), ctypes.byref(error)):
+        while _kit.library.pluconv_binary_next(handle, ctypes.byref(record),
+                                               ctypes.byref(call.error)):
+            if call.raised is not None:
+                raise call.raised
             yield _record(record)
-        if _kit.library.pluconv_binary_result(handle) != _kit.COMPLETED:
-            _raise(error)
+        call.finish(_kit.library.pluconv_binary_result(handle))
     finally:
         _kit.library.pluconv_binary_close(handle)
 
 
-def diff(a: Source, b: Source) -> List[Difference]:
-    """How binary PLU file B differs from A; empty when they hold the same."""
+def diff(a: Source, b: Source, *,
+         on_diagnostic: Optional[Callable[[Diagnostic], None]] = None) -> List[Difference]:
+    """How binary PLU file B differs from A; empty when they hold the same.
+    `on_diagnostic` is told either file's content that a conversion never writes."""
     found: List[Difference] = []
 
     def take(pointer, _user) -> None:
@@ -294,14 +301,15 @@ def diff(a: Source, b: Source) -> List[Difference]:
                                 _record(d.b.contents) if d.b else None))
 
     callback = _kit.DifferenceCallback(take)
-    error = _kit.Error()
+    call = _Call(_kit.TO_BINARY, 0, "windows-1251", on_diagnostic=on_diagnostic)
+    options = ctypes.byref(call.options)
+    error = ctypes.byref(call.error)
     if isinstance(a, (bytes, bytearray)) and isinstance(b, (bytes, bytearray)):
-        result = _kit.library.pluconv_diff_buffer(bytes(a), len(a), bytes(b), len(b), callback,
-                                                  None, ctypes.byref(error))
+        result = _kit.library.pluconv_diff_buffer(options, bytes(a), len(a), bytes(b), len(b),
+                                                  callback, None, error)
     elif isinstance(a, (bytes, bytearray)) or isinstance(b, (bytes, bytearray)):
         raise TypeError("diff takes two paths or two bytes")
     else:
-        result = _kit.library.pluconv_diff(_path(a), _path(b), callback, None, ctypes.byref(error))
-    if result not in (_kit.COMPLETED, _kit.DIFFERS):
-        _raise(error)
+        result = _kit.library.pluconv_diff(options, _path(a), _path(b), callback, None, error)
+    call.finish(result, (_kit.COMPLETED, _kit.DIFFERS))
     return found

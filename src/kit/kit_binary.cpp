@@ -3,14 +3,20 @@
 
 #include "binary/binary_diff.h"
 #include "binary/binary_plu_reader.h"
+#include "kit/kit_callback.h"
 #include "kit/kit_error.h"
 #include "kit/kit_input.h"
+#include "kit/kit_options.h"
 #include "kit/kit_record.h"
 #include "pluconv_kit.h"
 
 // The binary reader as an iterator: the file is read a piece at a time, as
 // the host asks for records.
 struct pluconv_binary final : pluconv::BinaryPluVisitor {
+    explicit pluconv_binary(const pluconv::kit::KitOptions& options)
+        : callback(options.onDiagnostic, options.user) {}
+
+    pluconv::kit::HostCallback callback;
     pluconv::kit::KitInput input;
     pluconv::BinaryPluReader reader{*this};
     std::deque<pluconv_record> ready;  // the records of the pieces read, not yet handed over
@@ -25,6 +31,10 @@ struct pluconv_binary final : pluconv::BinaryPluVisitor {
     void OnCommand(const pluconv::BlockInfo& block, const pluconv::CommandView& command) override {
         pluconv::kit::FillCommand({command.offset, block.operation, command.pluNumber},
                                   ready.emplace_back());
+    }
+
+    void OnWarning(const pluconv::Diagnostic& warning) override {
+        callback.Tell(warning, pluconv::Severity::kWarning, input.Path());
     }
 
     // Reads until a record is ready or the file ends.
@@ -52,6 +62,16 @@ struct pluconv_binary final : pluconv::BinaryPluVisitor {
 
 namespace {
 
+// The file, when the options can run; else null with `error` filled.
+pluconv_binary* NewFile(const pluconv_options* options, pluconv_error* error) {
+    const pluconv::kit::ReadOptions read = pluconv::kit::ReadKitOptions(options);
+    if (!read.unsupported.empty()) {
+        pluconv::kit::Failed(error, read.unsupported);
+        return nullptr;
+    }
+    return new pluconv_binary(read.options);
+}
+
 pluconv_binary* Opened(pluconv_binary* file, pluconv_error* error) {
     pluconv::kit::Completed(error);
     return file;
@@ -61,14 +81,16 @@ pluconv_binary* Opened(pluconv_binary* file, pluconv_error* error) {
 
 extern "C" {
 
-PLUCONV_KIT_API pluconv_binary* PLUCONV_KIT_CALL pluconv_binary_open(const char* path,
+PLUCONV_KIT_API pluconv_binary* PLUCONV_KIT_CALL pluconv_binary_open(const pluconv_options* options,
+                                                                     const char* path,
                                                                      pluconv_error* error) {
     if (path == nullptr) {
         pluconv::kit::Failed(error, "no input was given");
         return nullptr;
     }
     try {
-        auto* file = new pluconv_binary;
+        pluconv_binary* file = NewFile(options, error);
+        if (file == nullptr) return nullptr;
         if (file->input.OpenPath(path, error)) return Opened(file, error);
         delete file;
     } catch (...) {
@@ -77,15 +99,15 @@ PLUCONV_KIT_API pluconv_binary* PLUCONV_KIT_CALL pluconv_binary_open(const char*
     return nullptr;
 }
 
-PLUCONV_KIT_API pluconv_binary* PLUCONV_KIT_CALL pluconv_binary_open_buffer(const void* data,
-                                                                            size_t size,
-                                                                            pluconv_error* error) {
+PLUCONV_KIT_API pluconv_binary* PLUCONV_KIT_CALL pluconv_binary_open_buffer(
+    const pluconv_options* options, const void* data, size_t size, pluconv_error* error) {
     if (data == nullptr && size > 0) {
         pluconv::kit::Failed(error, "no input was given");
         return nullptr;
     }
     try {
-        auto* file = new pluconv_binary;
+        pluconv_binary* file = NewFile(options, error);
+        if (file == nullptr) return nullptr;
         file->input.OpenCopy(data, size);
         return Opened(file, error);
     } catch (...) {

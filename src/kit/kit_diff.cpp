@@ -1,8 +1,10 @@
 #include <optional>
 
 #include "binary/binary_diff.h"
+#include "kit/kit_callback.h"
 #include "kit/kit_error.h"
 #include "kit/kit_input.h"
+#include "kit/kit_options.h"
 #include "kit/kit_record.h"
 #include "pluconv_kit.h"
 
@@ -12,8 +14,13 @@ namespace {
 
 class CallbackSink final : public BinaryDiffSink {
 public:
-    CallbackSink(pluconv_difference_callback callback, void* user)
-        : callback_(callback), user_(user) {}
+    CallbackSink(pluconv_difference_callback callback, void* user, const HostCallback& warnings,
+                 const KitInput& a, const KitInput& b)
+        : callback_(callback), user_(user), warnings_(warnings), a_(a), b_(b) {}
+
+    void OnWarning(DiffSide side, const Diagnostic& warning) override {
+        warnings_.Tell(warning, Severity::kWarning, (side == DiffSide::kA ? a_ : b_).Path());
+    }
 
     void OnDifference(const BinaryDifference& d) override {
         if (callback_ == nullptr) return;
@@ -49,12 +56,16 @@ private:
 
     pluconv_difference_callback callback_;
     void* user_;
+    const HostCallback& warnings_;
+    const KitInput& a_;
+    const KitInput& b_;
 };
 
 // The comparison, once both inputs are open.
-int Compare(KitInput& a, KitInput& b, pluconv_difference_callback onDifference, void* user,
-            pluconv_error* error) {
-    CallbackSink sink(onDifference, user);
+int Compare(const KitOptions& options, KitInput& a, KitInput& b,
+            pluconv_difference_callback onDifference, void* user, pluconv_error* error) {
+    const HostCallback warnings(options.onDiagnostic, options.user);
+    CallbackSink sink(onDifference, user, warnings, a, b);
     BinaryDiff diff(sink);
     if (!a.ReadAll([&diff](const char* data, std::size_t size) { diff.FeedA(data, size); }, error))
         return PLUCONV_KIT_FILE_FAILED;
@@ -78,33 +89,39 @@ using namespace pluconv::kit;
 
 extern "C" {
 
-PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_diff(const char* path_a, const char* path_b,
+PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_diff(const pluconv_options* options,
+                                                  const char* path_a, const char* path_b,
                                                   pluconv_difference_callback on_difference,
                                                   void* user, pluconv_error* error) {
     if (path_a == nullptr || path_b == nullptr) return Failed(error, "no input was given");
+    const ReadOptions read = ReadKitOptions(options);
+    if (!read.unsupported.empty()) return Failed(error, read.unsupported);
     try {
         KitInput a;
         KitInput b;
         if (!a.OpenPath(path_a, error) || !b.OpenPath(path_b, error))
             return PLUCONV_KIT_FILE_FAILED;
-        return Compare(a, b, on_difference, user, error);
+        return Compare(read.options, a, b, on_difference, user, error);
     } catch (...) {
         return Failed(error, "out of memory");
     }
 }
 
-PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_diff_buffer(const void* data_a, size_t size_a,
+PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_diff_buffer(const pluconv_options* options,
+                                                         const void* data_a, size_t size_a,
                                                          const void* data_b, size_t size_b,
                                                          pluconv_difference_callback on_difference,
                                                          void* user, pluconv_error* error) {
     if ((data_a == nullptr && size_a > 0) || (data_b == nullptr && size_b > 0))
         return Failed(error, "no input was given");
+    const ReadOptions read = ReadKitOptions(options);
+    if (!read.unsupported.empty()) return Failed(error, read.unsupported);
     try {
         KitInput a;
         KitInput b;
         a.OpenCopy(data_a, size_a);
         b.OpenCopy(data_b, size_b);
-        return Compare(a, b, on_difference, user, error);
+        return Compare(read.options, a, b, on_difference, user, error);
     } catch (...) {
         return Failed(error, "out of memory");
     }

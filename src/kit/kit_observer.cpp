@@ -1,5 +1,7 @@
 #include "kit/kit_observer.h"
 
+#include "kit/kit_callback.h"
+
 namespace pluconv::kit {
 
 void KitObserver::Report(const Diagnostic& d) {
@@ -27,24 +29,12 @@ void KitObserver::Report(const Diagnostic& d) {
         failedOperation_ = "";
         return;
     }
-    const std::string text = d.Text();
     if (severity == Severity::kError) {
         failedPath_ = path;
-        failedReason_ = text;
+        failedReason_ = d.Text();
         failedOperation_ = d.kind == DiagnosticKind::kFileFailed ? d.operation : "";
     }
-    if (options_.onDiagnostic == nullptr) return;
-    pluconv_diagnostic given;
-    given.severity = static_cast<int>(severity);
-    given.kind = static_cast<int>(d.kind);
-    given.kind_name = KindName(d.kind);
-    given.line = static_cast<std::size_t>(d.line);
-    given.column = static_cast<std::size_t>(d.column);
-    given.offset = static_cast<std::size_t>(d.offset);
-    given.field = d.field.c_str();
-    given.message = text.c_str();
-    given.path = path.c_str();
-    options_.onDiagnostic(&given, options_.user);
+    HostCallback(options_.onDiagnostic, options_.user).Tell(d, severity, path);
 }
 
 bool KitObserver::KeepOutput() {

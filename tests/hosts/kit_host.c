@@ -15,7 +15,7 @@
  * CONVERSION is to-binary, to-scale-text or from-scale-text; ENCODING
  * windows-1251, utf-8, auto; STRICT and FORCE 0 or 1. Diagnostics,
  * records and differences go to standard output, one a line, diagnostics
- * as the tool's check prints them; a file that failed and the call's
+ * as the tool's check and dump print them; a file that failed and the call's
  * pluconv_error go to standard error, the latter, when it gives a reason, as
  * "error CODE OPERATION: PATH: REASON". The exit status
  * is the call's result, 64 for a wrong command line, 70 when the host
@@ -51,8 +51,12 @@ static void PrintDiagnostic(const pluconv_diagnostic* d, void* user) {
         fprintf(stderr, "pluconv: %s: %s\n", d->path, d->message);
         return;
     }
-    printf("%s:%lu:%lu: %s: %s\n", d->path, (unsigned long)d->line, (unsigned long)d->column,
-           severities[d->severity], d->message);
+    if (d->line == 0)
+        printf("%s: offset %lu: %s: %s\n", d->path, (unsigned long)d->offset,
+               severities[d->severity], d->message);
+    else
+        printf("%s:%lu:%lu: %s: %s\n", d->path, (unsigned long)d->line, (unsigned long)d->column,
+               severities[d->severity], d->message);
 }
 
 static int Report(int result, const pluconv_error* error) {
@@ -186,19 +190,22 @@ static void PrintRecord(const char* side, const pluconv_record* r) {
 }
 
 static int Read(char** argv, int fromBuffer) {
+    pluconv_options options;
     pluconv_error error;
     pluconv_record record;
     pluconv_binary* file;
     char* bytes = NULL;
     size_t size = 0;
+    int count = 0;
     int result;
+    SetUp(&options, "to-binary", "0", "windows-1251", &count);
     if (fromBuffer) {
         bytes = LoadFile(argv[2], &size);
         if (bytes == NULL) return HOST_FAILED;
-        file = pluconv_binary_open_buffer(bytes, size, &error);
+        file = pluconv_binary_open_buffer(&options, bytes, size, &error);
         free(bytes); /* the kit holds a copy */
     } else {
-        file = pluconv_binary_open(argv[2], &error);
+        file = pluconv_binary_open(&options, argv[2], &error);
     }
     if (file == NULL) return Report(error.code, &error);
     while (pluconv_binary_next(file, &record, &error)) PrintRecord("", &record);
@@ -223,8 +230,11 @@ static void PrintDifference(const pluconv_difference* d, void* user) {
 }
 
 static int Diff(char** argv) {
+    pluconv_options options;
     pluconv_error error;
-    return Report(pluconv_diff(argv[2], argv[3], PrintDifference, NULL, &error), &error);
+    int count = 0;
+    SetUp(&options, "to-binary", "0", "windows-1251", &count);
+    return Report(pluconv_diff(&options, argv[2], argv[3], PrintDifference, NULL, &error), &error);
 }
 
 static int Version(void) {

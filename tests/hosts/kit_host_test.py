@@ -110,12 +110,20 @@ A_RECORDS = (
     'PLU 7 at 233: item 2000000000007, "Сливы                       ", price 125, '
     "45 3 12 1 5 6, 250, flags 35\n")
 
+MARKED_WARNINGS = (
+    'пометки.plu: offset 85: warning: PLU record: byte 45: expected " ", found "X"\n'
+    "пометки.plu: offset 168: warning: PLU record: flags: expected no bits but 0, 1 and 5, "
+    "found 0x0033\n")
+
 # name, host arguments, exit status, standard output, standard error
 READINGS = [
     ("read", ["read", "a.plu"], 0, A_RECORDS, ""),
     ("read from memory", ["read-buffer", "a.plu"], 0, A_RECORDS, ""),
     ("read a file cut short", ["read", "обрезан.plu"], 3, A_RECORDS.split("command")[0],
      "error 3 : обрезан.plu: offset 191: block records: expected 27 bytes, found 0 bytes\n"),
+    ("read with content warnings", ["read", "пометки.plu"], 0,
+     MARKED_WARNINGS + A_RECORDS.replace("6, 250, flags 35\ncommand", "6, 250, flags 51\ncommand"),
+     ""),
     ("diff of a file with itself", ["diff", "a.plu", "a.plu"], 0, "", ""),
     ("diff", ["diff", "a.plu", "b.plu"], 4,
      "record changed in stretch 0: PLU 2, occurrence 1, fields price\n"
@@ -194,6 +202,12 @@ def lay_out(options, runner):
     runner.tool(["to-scale-text", "--type", "0", "a.txt", "шкала.txt"]).check_returncode()
     with open(path(options, "обрезан.plu"), "wb") as f:
         f.write(read(path(options, "a.plu"))[:191])
+    # Content the conversion never writes: byte 45 of PLU 1, a flag bit of PLU 2.
+    marked = bytearray(read(path(options, "a.plu")))
+    marked[40 + 45] = ord("X")
+    marked[108 + 60] |= 0x10
+    with open(path(options, "пометки.plu"), "wb") as f:
+        f.write(marked)
 
 
 def expect(problems, name, run, status, stdout, stderr):
@@ -262,6 +276,16 @@ def check_conversions(options, runner, problems):
                         % (run.returncode, run.stderr))
 
 
+def check_diff_warnings(options, runner, problems):
+    """A comparison's warnings are the tool's, in its words."""
+    host = runner.host(["diff", "a.plu", "пометки.plu"])
+    tool = runner.tool(["dump", "--diff", "a.plu", "пометки.plu"])
+    warnings = b"".join(line for line in host.stdout.splitlines(True) if b": offset " in line)
+    if (host.returncode, warnings) != (tool.returncode, tool.stderr) or not warnings:
+        problems.append("diff warnings: the host exit %d, %r; the tool exit %d, %r"
+                        % (host.returncode, warnings, tool.returncode, tool.stderr))
+
+
 def check_tables(options, runner, problems):
     for name, args, status, stdout, stderr, absent in FAILURES:
         run = runner.host(args)
@@ -290,6 +314,7 @@ def main():
     problems = []
     check_diagnostics(options, runner, problems)
     check_conversions(options, runner, problems)
+    check_diff_warnings(options, runner, problems)
     check_tables(options, runner, problems)
     for problem in problems:
         print(problem)

@@ -164,6 +164,21 @@ def test_read_binary_gives_the_records_in_file_order_as_they_are_asked_for():
     assert first == list(pluconv.read_binary(BINARY_SOURCE))
 
 
+def test_the_reader_tells_content_the_conversion_never_writes():
+    marked = bytearray(BINARY_SOURCE)
+    marked[82 + 45] = ord("X")  # the byte after the first record's text
+    seen = []
+    records = list(pluconv.read_binary(bytes(marked), on_diagnostic=seen.append))
+    assert len(records) == 35
+    assert [(d.severity, d.kind, d.offset, d.field, d.message) for d in seen] == [
+        ("warning", "binary-content", 82 + 45, "PLU record: byte 45",
+         'PLU record: byte 45: expected " ", found "X"')]
+    # The comparison tells it too; the byte is no field, so nothing differs.
+    told = []
+    assert pluconv.diff(BINARY_SOURCE, bytes(marked), on_diagnostic=told.append) == []
+    assert told == seen
+
+
 A = pluconv.to_binary(lines(plu(1, b"Apples"), plu(2, b"Pears"), b"D:7", plu(7)))
 B = pluconv.to_binary(lines(plu(1, b"Apples"), plu(2, b"Pears", b"2.50"), b"D:A", plu(8)))
 

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -100,6 +101,10 @@ struct RefusedCase {
     int result;
     const char* reason;
 };
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 pluconv_options With(void (*change)(pluconv_options&)) {
     pluconv_options options = Options();
@@ -214,7 +219,7 @@ TEST(KitBuffer, ArgumentsThatPointNowhereFailWithTheirReason) {
     EXPECT_STREQ(error.reason, "no output was given");
     EXPECT_EQ(pluconv_check(nullptr, nullptr, &error), PLUCONV_KIT_FILE_FAILED);
     EXPECT_STREQ(error.reason, "no input was given");
-    EXPECT_EQ(pluconv_binary_open(nullptr, &error), nullptr);
+    EXPECT_EQ(pluconv_binary_open(nullptr, nullptr, &error), nullptr);
     pluconv_record record;
     EXPECT_EQ(pluconv_binary_next(nullptr, &record, &error), 0);
     EXPECT_STREQ(error.reason, "no file or no record was given");
@@ -308,7 +313,7 @@ TEST(KitConcurrentConversions, EveryCallOnEightThreadsGivesWhatItGivesAlone) {
                 };
                 EXPECT_EQ(pluconv_convert(&options, source.c_str(), binary.c_str(), nullptr),
                           PLUCONV_KIT_COMPLETED);
-                pluconv_binary* file = pluconv_binary_open(binary.c_str(), nullptr);
+                pluconv_binary* file = pluconv_binary_open(nullptr, binary.c_str(), nullptr);
                 pluconv_record record;
                 while (file != nullptr && pluconv_binary_next(file, &record, nullptr)) ++records[n];
                 pluconv_binary_close(file);
