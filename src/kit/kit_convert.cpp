@@ -69,24 +69,8 @@ bool Refused(const KitOptions& kit, const Ends& ends, pluconv_error* error) {
     return true;
 }
 
-// Runs one conversion, or its check when `checking`, and fills the host's error.
-int Run(const pluconv_options* given, const Ends& ends, bool checking, pluconv_error* error) {
-    ReadOptions read = ReadKitOptions(given);
-    if (!read.unsupported.empty()) {
-        return Failed(error, read.unsupported);
-    }
-    KitOptions& kit = read.options;
-    if (!ScaleTypeFits(kit)) {
-        SetError(error, kUnsupportedScaleType, {}, kWrongScaleType);
-        return kUnsupportedScaleType;
-    }
-    if (!checking && Refused(kit, ends, error)) return kFileFailed;
-    const bool forcedByHost = kit.force;
-    if (checking) kit.force = true;  // a binary source is reported, not refused: nothing is written
-    const std::string inputName = ends.inputPath != nullptr ? ends.inputPath : "";
-    const std::string outputName = ends.outputPath != nullptr ? ends.outputPath : "";
-    KitObserver observer(kit, forcedByHost, inputName, outputName);
-
+// Where the conversion reads and writes, with the observer attached.
+ConversionOptions OptionsFor(const KitOptions& kit, const Ends& ends, KitObserver& observer) {
     ConversionOptions options;
     options.observer = &observer;
     options.encoding = kit.encoding;
@@ -99,8 +83,12 @@ int Run(const pluconv_options* given, const Ends& ends, bool checking, pluconv_e
         options.output = ends.outputBytes != nullptr ? OutputSink::kMemory : OutputSink::kNothing;
         options.outputBytes = ends.outputBytes;
     }
-    const int result = RunConversion(kit, ends, options);
+    return options;
+}
 
+// The call's result for the conversion's, with the host's error filled.
+int Finished(int result, const KitObserver& observer, const std::string& outputName, bool checking,
+             pluconv_error* error) {
     if (observer.Refused()) {
         SetError(error, kFileFailed, observer.FailedPath(), observer.FailedReason());
         return kFileFailed;
@@ -120,6 +108,25 @@ int Run(const pluconv_options* given, const Ends& ends, bool checking, pluconv_e
     return Completed(error);
 }
 
+// Runs one conversion, or its check when `checking`, and fills the host's error.
+int Run(const pluconv_options* given, const Ends& ends, bool checking, pluconv_error* error) {
+    ReadOptions read = ReadKitOptions(given);
+    if (!read.unsupported.empty()) return Failed(error, read.unsupported);
+    KitOptions& kit = read.options;
+    if (!ScaleTypeFits(kit)) {
+        SetError(error, kUnsupportedScaleType, {}, kWrongScaleType);
+        return kUnsupportedScaleType;
+    }
+    if (!checking && Refused(kit, ends, error)) return kFileFailed;
+    const bool forcedByHost = kit.force;
+    if (checking) kit.force = true;  // a binary source is reported, not refused: nothing is written
+    const std::string outputName = ends.outputPath != nullptr ? ends.outputPath : "";
+    KitObserver observer(kit, forcedByHost, ends.inputPath != nullptr ? ends.inputPath : "",
+                         outputName);
+    ConversionOptions options = OptionsFor(kit, ends, observer);
+    return Finished(RunConversion(kit, ends, options), observer, outputName, checking, error);
+}
+
 int NoInput(pluconv_error* error) {
     return Failed(error, "no input was given");
 }
@@ -135,9 +142,7 @@ PLUCONV_KIT_API int PLUCONV_KIT_CALL pluconv_convert(const pluconv_options* opti
                                                      const char* input, const char* output,
                                                      pluconv_error* error) {
     if (input == nullptr) return NoInput(error);
-    if (output == nullptr) {
-        return Failed(error, "no output was given");
-    }
+    if (output == nullptr) return Failed(error, "no output was given");
     try {
         return Run(options, {input, {}, output, nullptr}, false, error);
     } catch (...) {
