@@ -127,7 +127,11 @@ def _raise(error: _kit.Error) -> None:
 
 
 def _path(source: Union[str, "os.PathLike[str]"]) -> bytes:
-    return os.fsdecode(source).encode("utf-8")
+    """The path as the kit takes it: UTF-8 on Windows; elsewhere the bytes
+    the system names the file by, which need not be valid UTF-8."""
+    if os.name == "nt":
+        return os.fsdecode(source).encode("utf-8")
+    return os.fsencode(source)
 
 
 def _record(raw: _kit.Record) -> Union[PluRecord, Command]:
