@@ -1,8 +1,5 @@
 #include "kit/kit_file_kinds.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "article/file_kind.h"
 #include "io/input_file.h"
 #include "kit/kit_observer.h"
@@ -40,9 +37,10 @@ const char* NameOf(WrittenKind kind) {
 // The first bytes of a regular file; none of a FIFO or a device, whose
 // bytes read ahead would be gone, nor of a file that cannot be read.
 std::string HeadOf(const char* path) {
-    std::error_code error;
-    const auto name = std::filesystem::path(reinterpret_cast<const char8_t*>(path));
-    if (!std::filesystem::is_regular_file(name, error)) return {};
+    platform::OutputPlace place;  // what the path names, links followed
+    const bool located = platform::LocateOutput(path, place, platform::PathEncoding::kUtf8);
+    platform::ReleasePlace(place);
+    if (!located || place.kind != platform::OutputKind::kRegular) return {};
     InputFile file;
     if (!file.Open(path, platform::PathEncoding::kUtf8)) return {};
     std::string head(kSniffedLength, '\0');
