@@ -149,10 +149,11 @@ class _Call:
     def __init__(self, conversion: int, scale_type: int, encoding: str, strict: bool = False,
                  force: bool = False,
                  on_diagnostic: Optional[Callable[[Diagnostic], None]] = None,
-                 read_from: str = "") -> None:
+                 read_from: str = "", collect: bool = False) -> None:
         if encoding not in _kit.ENCODINGS:
             raise ValueError("encoding must be one of %s" % ", ".join(_kit.ENCODINGS))
-        self.diagnostics: List[Diagnostic] = []
+        self.diagnostics: List[Diagnostic] = []  # kept when `collect`: a check's result
+        self.collect = collect
         self.on_diagnostic = on_diagnostic
         self.read_from = read_from  # the path of a file the package read into memory
         self.raised: Optional[BaseException] = None
@@ -166,9 +167,9 @@ class _Call:
         d = pointer.contents
         diagnostic = Diagnostic(_kit.SEVERITIES[d.severity], _text(d.kind_name), d.line,
                                 d.column, _text(d.message), _text(d.path) or self.read_from,
-                                d.offset,
-                                _text(d.field))
-        self.diagnostics.append(diagnostic)
+                                d.offset, _text(d.field))
+        if self.collect:
+            self.diagnostics.append(diagnostic)
         if self.on_diagnostic is not None and self.raised is None:
             try:
                 self.on_diagnostic(diagnostic)
@@ -246,9 +247,9 @@ def check(source: Source, *, target: Union[str, int] = "binary",
     """What a conversion for `target` ("binary", or scale type 0 or 1) would
     tell about the source, writing nothing; empty when it tells nothing."""
     if target == "binary":
-        call = _Call(_kit.TO_BINARY, 0, encoding)
+        call = _Call(_kit.TO_BINARY, 0, encoding, collect=True)
     else:
-        call = _Call(_kit.TO_SCALE_TEXT, int(target), encoding)
+        call = _Call(_kit.TO_SCALE_TEXT, int(target), encoding, collect=True)
     options = ctypes.byref(call.options)
     error = ctypes.byref(call.error)
     if isinstance(source, (bytes, bytearray)):
