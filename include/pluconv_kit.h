@@ -262,25 +262,27 @@ PLUCONV_KIT_API void PLUCONV_KIT_CALL pluconv_binary_close(pluconv_binary* file)
 #define PLUCONV_DIFF_RECORD_REMOVED 5
 #define PLUCONV_DIFF_ORDER_CHANGED 6 /* the records both hold come in another order */
 
-/* The fields a record can differ in, as bits of pluconv_difference.fields. */
-#define PLUCONV_FIELD_ITEM_CODE 0
-#define PLUCONV_FIELD_3 1
-#define PLUCONV_FIELD_PRICE 2
-#define PLUCONV_FIELD_5 3
-#define PLUCONV_FIELD_6 4
-#define PLUCONV_FIELD_7 5
-#define PLUCONV_FIELD_8 6
-#define PLUCONV_FIELD_9 7
-#define PLUCONV_FIELD_10 8
-#define PLUCONV_FIELD_11 9
-#define PLUCONV_FIELD_12 10
-#define PLUCONV_FIELD_13 11
-#define PLUCONV_FIELD_OTHER_FLAGS 12
-#define PLUCONV_FIELD_TEXT 13
-#define PLUCONV_FIELD_COUNT 14
+/* The fields of a record, as bits of pluconv_difference.fields. Records are
+ * matched by PLU number, so that bit is never set. */
+#define PLUCONV_FIELD_PLUNO 0
+#define PLUCONV_FIELD_ITEM_CODE 1
+#define PLUCONV_FIELD_3 2
+#define PLUCONV_FIELD_PRICE 3
+#define PLUCONV_FIELD_5 4
+#define PLUCONV_FIELD_6 5
+#define PLUCONV_FIELD_7 6
+#define PLUCONV_FIELD_8 7
+#define PLUCONV_FIELD_9 8
+#define PLUCONV_FIELD_10 9
+#define PLUCONV_FIELD_11 10
+#define PLUCONV_FIELD_12 11
+#define PLUCONV_FIELD_13 12
+#define PLUCONV_FIELD_OTHER_FLAGS 13
+#define PLUCONV_FIELD_TEXT 14
+#define PLUCONV_FIELD_COUNT 15
 
-/* "itemCode", "field3", "price", ..., "other flags", "text"; NULL for a
- * number that is no field. */
+/* "pluno", "itemCode", "field3", "price", ..., "other flags", "text"; NULL
+ * for a number that is no field. */
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_field_name(int field);
 
 /* One difference, valid only during the callback. The files are compared

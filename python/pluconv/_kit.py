@@ -18,7 +18,7 @@ SEVERITIES = ("note", "warning", "error")
 RECORD_PLU, RECORD_COMMAND = range(2)
 DIFFERENCE_KINDS = ("command changed", "command added", "command removed", "record changed",
                     "record added", "record removed", "order changed")
-FIELD_COUNT = 14
+FIELD_COUNT = 15
 ERROR_PATH_SIZE = 1024
 ERROR_REASON_SIZE = 512
 

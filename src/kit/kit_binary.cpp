@@ -26,7 +26,7 @@ struct pluconv_binary final : pluconv::BinaryPluVisitor {
 
     void OnPluRecord(const pluconv::BlockInfo& /*block*/,
                      const pluconv::PluRecordView& record) override {
-        pluconv::kit::FillRecord(pluconv::PluRecordValues::Of(record), ready.emplace_back());
+        pluconv::kit::FillRecord(pluconv::ValuesOf(record), ready.emplace_back());
     }
     void OnCommand(const pluconv::BlockInfo& block, const pluconv::CommandView& command) override {
         pluconv::kit::FillCommand({command.offset, block.operation, command.pluNumber},

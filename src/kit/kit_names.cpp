@@ -1,3 +1,4 @@
+#include "article/record_fields.h"
 #include "base/diagnostics.h"
 #include "binary/binary_diff.h"
 #include "pluconv_kit.h"
@@ -11,6 +12,7 @@ using pluconv::DiagnosticKind;
 // added to the library fails this until the header has it too.
 static_assert(static_cast<int>(DiagnosticKind::kTooFewCommas) == PLUCONV_KIND_TOO_FEW_COMMAS);
 static_assert(static_cast<int>(DiagnosticKind::kScaleTextLineEnd) + 1 == PLUCONV_KIND_COUNT);
+static_assert(static_cast<int>(pluconv::PluField::kPluno) == PLUCONV_FIELD_PLUNO);
 static_assert(static_cast<int>(pluconv::PluField::kText) + 1 == PLUCONV_FIELD_COUNT);
 static_assert(static_cast<int>(pluconv::DifferenceKind::kOrderChanged) ==
               PLUCONV_DIFF_ORDER_CHANGED);
@@ -42,7 +44,7 @@ PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_kind_name(int kind) {
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_field_name(int field) {
     if (field < 0 || field >= PLUCONV_FIELD_COUNT) return nullptr;
     // The names are literals: the view's data ends in their NUL.
-    return pluconv::PluFieldName(static_cast<pluconv::PluField>(field)).data();
+    return pluconv::kRecordFields[static_cast<std::size_t>(field)].name.data();
 }
 
 }  // extern "C"

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "article/record_fields.h"
 #include "base/diagnostics.h"
 #include "binary/binary_diff.h"
 #include "pluconv_kit.h"
@@ -69,9 +70,10 @@ TEST(KitNames, FieldsAreTheComparisonsNamesInTheirOrder) {
     for (int field = 0; field < PLUCONV_FIELD_COUNT; ++field) {
         SCOPED_TRACE(field);
         ASSERT_NE(pluconv_field_name(field), nullptr);
-        EXPECT_EQ(std::string_view(pluconv_field_name(field)),
-                  PluFieldName(static_cast<PluField>(field)));
+        EXPECT_EQ(std::string_view(pluconv_field_name(field)), kRecordFields[field].name);
+        EXPECT_EQ(static_cast<int>(kRecordFields[field].field), field);
     }
+    EXPECT_STREQ(pluconv_field_name(PLUCONV_FIELD_PLUNO), "pluno");
     EXPECT_STREQ(pluconv_field_name(PLUCONV_FIELD_PRICE), "price");
     EXPECT_STREQ(pluconv_field_name(PLUCONV_FIELD_OTHER_FLAGS), "other flags");
     EXPECT_EQ(pluconv_field_name(PLUCONV_FIELD_COUNT), nullptr);
