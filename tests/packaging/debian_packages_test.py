@@ -5,7 +5,7 @@ declares the control fields that an upgrade from the single package of 1.0
 and a multiarch install rely on, and runs ldconfig by trigger rather than by
 a maintainer script.
 
-usage: debian_packages_test.py DIR VERSION MULTIARCH
+usage: debian_packages_test.py DIR VERSION MULTIARCH KIT_VERSION
 """
 
 import os
@@ -15,9 +15,12 @@ import sys
 import tempfile
 import unittest
 
-DIRECTORY, VERSION, MULTIARCH = sys.argv[1:4]
+DIRECTORY, VERSION, MULTIARCH, KIT_VERSION = sys.argv[1:5]
 LIB = "usr/lib/" + MULTIARCH
 SOVERSION = VERSION.split(".")[0]
+KIT_SOVERSION = KIT_VERSION.split(".")[0]
+PYTHON = "usr/lib/python3/dist-packages/pluconv"
+UPGRADES_1_0 = {"Breaks": r"pluconv \(<< 1\.1\.0\)", "Replaces": r"pluconv \(<< 1\.1\.0\)"}
 
 
 def docs(package):
@@ -31,16 +34,30 @@ PACKAGES = {
         {f"{LIB}/libpluconv.so.{VERSION}", f"{LIB}/libpluconv.so.{SOVERSION}"}
         | docs(f"libpluconv{SOVERSION}"),
         {"Section": "libs", "Multi-Arch": "same", "Depends": r".*libc6 .*libstdc\+\+6 ",
-         "Breaks": r"pluconv \(<< 1\.1\.0\)", "Replaces": r"pluconv \(<< 1\.1\.0\)"}),
+         **UPGRADES_1_0}),
+    f"libpluconv-kit{KIT_SOVERSION}": (
+        {f"{LIB}/libpluconv-kit.so.{KIT_VERSION}", f"{LIB}/libpluconv-kit.so.{KIT_SOVERSION}"}
+        | docs(f"libpluconv-kit{KIT_SOVERSION}"),
+        {"Section": "libs", "Multi-Arch": "same", "Depends": r".*libc6 .*libstdc\+\+6 ",
+         **UPGRADES_1_0}),
+    # No byte-code: python3 compiles it where it is installed.
+    "python3-pluconv": (
+        {f"{PYTHON}/__init__.py", f"{PYTHON}/_kit.py", f"{PYTHON}/py.typed"}
+        | docs("python3-pluconv"),
+        {"Section": "python", "Architecture": "all",
+         "Depends": rf"python3:any, libpluconv-kit{KIT_SOVERSION} \(>= {re.escape(VERSION)}\)",
+         **UPGRADES_1_0}),
     "libpluconv-dev": (
-        {"usr/include/pluconv.h", f"{LIB}/libpluconv.so", f"{LIB}/libpluconv.a",
+        {"usr/include/pluconv.h", "usr/include/pluconv_kit.h", f"{LIB}/libpluconv.so",
+         f"{LIB}/libpluconv-kit.so", f"{LIB}/libpluconv.a",
          f"{LIB}/pkgconfig/pluconv.pc", f"{LIB}/cmake/pluconv/pluconvConfig.cmake",
          f"{LIB}/cmake/pluconv/pluconvConfigVersion.cmake",
          f"{LIB}/cmake/pluconv/pluconvTargets.cmake",
          f"{LIB}/cmake/pluconv/pluconvTargets-release.cmake"} | docs("libpluconv-dev"),
         {"Section": "libdevel", "Multi-Arch": "same",
-         "Depends": rf"libpluconv{SOVERSION} \(= {re.escape(VERSION)}\)",
-         "Breaks": r"pluconv \(<< 1\.1\.0\)", "Replaces": r"pluconv \(<< 1\.1\.0\)"}),
+         "Depends": rf"libpluconv{SOVERSION} \(= {re.escape(VERSION)}\), "
+                    rf"libpluconv-kit{KIT_SOVERSION} \(= {re.escape(VERSION)}\)",
+         **UPGRADES_1_0}),
     "pluconv": (
         {"usr/bin/pluconv", "usr/share/man/man1/pluconv.1.gz",
          "usr/share/bash-completion/completions/pluconv", "usr/share/zsh/vendor-completions/_pluconv",
@@ -94,12 +111,16 @@ class DebianPackages(unittest.TestCase):
                     self.assertRegex(dpkg_deb("--field", package, field).strip(),
                                      f"^{pattern}")
 
-    def test_the_library_runs_ldconfig_by_trigger_and_declares_its_soname(self):
-        package = package_file(f"libpluconv{SOVERSION}")
-        self.assertIn("activate-noawait ldconfig", dpkg_deb("--info", package, "triggers"))
-        self.assertRegex(dpkg_deb("--info", package, "shlibs"),
-                         rf"^libpluconv {SOVERSION} libpluconv{SOVERSION} ")
-        self.assertRegex(dpkg_deb("--info", package, "symbols"), r"\n ZARQ_Txt2PLU@Base ")
+    def test_the_libraries_run_ldconfig_by_trigger_and_declare_their_sonames(self):
+        for name, soversion in (("libpluconv", SOVERSION), ("libpluconv-kit", KIT_SOVERSION)):
+            with self.subTest(library=name):
+                package = package_file(f"{name}{soversion}")
+                self.assertIn("activate-noawait ldconfig",
+                              dpkg_deb("--info", package, "triggers"))
+                self.assertRegex(dpkg_deb("--info", package, "shlibs"),
+                                 rf"^{name} {soversion} {name}{soversion} ")
+        self.assertRegex(dpkg_deb("--info", package_file(f"libpluconv{SOVERSION}"), "symbols"),
+                         r"\n ZARQ_Txt2PLU@Base ")
 
     def test_no_maintainer_script_calls_ldconfig(self):
         for name in PACKAGES:

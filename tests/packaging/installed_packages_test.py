@@ -4,7 +4,8 @@ The single package of 1.0.0 (a stand-in with its files) is installed first,
 so that the upgrade meets the files it held; then apt-get installs every
 package in DIR, the C host is built against the
 system's copy through find_package and pkg-config, each with the shared and
-the static library, the installed tool converts the example, and the
+the static library, the installed tool converts the example, the system's
+python3 imports the Python package, and the
 packages are purged again, whatever happened. It changes the system, so it
 runs only as root and only where PLUCONV_TEST_SYSTEM_INSTALL=1 says that it
 may (CI does).
@@ -131,6 +132,9 @@ def main():
                 "-DTOOL=/usr/bin/pluconv", f"-DWORK={WORK}/{index}_{mode}", *arguments,
                 *CONSUMER_ARGUMENTS, "-P", CONSUMER_TEST)
         run("/usr/bin/pluconv", "--version")
+        # The Python package finds the kit by its soname, as the system's python3 runs it.
+        run("/usr/bin/python3", "-I", "-c",
+            "import pluconv; print('pluconv for Python over kit', pluconv.version())")
         converted = os.path.join(WORK, "installed.plu")
         if os.path.exists(converted):
             os.remove(converted)
