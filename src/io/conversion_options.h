@@ -3,6 +3,7 @@
 namespace pluconv {
 
 class DiagnosticObserver;
+class ReplaceCheck;
 class TemporaryFileWatcher;
 
 enum class InputSource { kPath, kStandardInput };
@@ -21,6 +22,8 @@ struct ConversionOptions {
     SourceEncoding encoding = SourceEncoding::kBytes;
     // Told where the output's temporary file is; borrowed.
     TemporaryFileWatcher* temporaryFiles = nullptr;
+    // Asked before an existing file is replaced; borrowed.
+    const ReplaceCheck* replaceCheck = nullptr;
 };
 
 }  // namespace pluconv

@@ -12,6 +12,13 @@ int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operat
     return kFileFailed;
 }
 
+int OutputFailed(Diagnostics& diagnostics, const OutputFile& output) {
+    if (diagnostics)
+        diagnostics.ReportFileFailed(DiagnosticFile::kOutput, output.FailedOperation(),
+                                     output.Reason());
+    return kFileFailed;
+}
+
 bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options) {
     switch (options.output) {
         case OutputSink::kStandardOutput:
@@ -23,7 +30,7 @@ bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& o
         case OutputSink::kPath:
             break;
     }
-    return output.Open(path, options.temporaryFiles);
+    return output.Open(path, options.temporaryFiles, options.replaceCheck);
 }
 
 int ReadFailed(Diagnostics& diagnostics, const LineReader& reader, const InputFile& input) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "io/output_target.h"
@@ -21,8 +22,10 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // `watcher`, when given, is told where the temporary file is.
-    bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr);
+    // `watcher`, when given, is told where the temporary file is; `check`,
+    // when given, may refuse to replace an existing file.
+    bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr,
+              const ReplaceCheck* check = nullptr);
     // Standard output is written as it comes; what is dropped is only what
     // the buffer still holds.
     void OpenStandardOutput();
@@ -57,6 +60,8 @@ public:
     // What failed first: "create", "write" or "replace", and the system error.
     const char* FailedOperation() const { return failedOperation_; }
     int Error() const { return error_; }
+    // Why it failed, as a message's text: the system's or the check's.
+    std::string Reason() const;
 
 private:
     static constexpr std::size_t kBufferSize = 256 * 1024;

@@ -24,9 +24,11 @@ private:
 
 }  // namespace
 
-bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher) {
+bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher,
+                         const ReplaceCheck* check) {
     Abandon();
     watcher_ = watcher;
+    refusal_.clear();
     // The system would take an empty path for the working directory's entry.
     if (path == nullptr || *path == '\0') {
         platform::SetNotFoundError();
@@ -42,12 +44,33 @@ bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher) {
     }
     mode_ = Mode::kStaged;
     const bool replacing = place_.kind == platform::OutputKind::kRegular;
-    if ((replacing && !platform::MayReplace(place_)) || !CreateTemporary() ||
+    if ((replacing && check != nullptr && !Check(*check)) ||
+        (replacing && !platform::MayReplace(place_)) || !CreateTemporary() ||
         (replacing && !platform::HandOn(place_, file_, temporaryName_))) {
         Abandon();
         return false;
     }
     return true;
+}
+
+// A read that fails tells the system's reason, never that the file is foreign.
+bool OutputTarget::Check(const ReplaceCheck& check) {
+    const platform::Handle found = platform::OpenFound(place_);
+    if (found == kNoHandle) return false;
+    std::string head(ReplaceCheck::kHeadSize, '\0');
+    std::size_t size = 0;
+    std::ptrdiff_t n = 1;
+    while (size < head.size() && n > 0) {
+        n = platform::ReadSome(found, head.data() + size, head.size() - size);
+        if (n > 0) size += static_cast<std::size_t>(n);
+    }
+    // Held open until the commit, so that its number is not given to
+    // another file meanwhile.
+    checked_ = found;
+    if (n < 0) return false;
+    head.resize(size);
+    refusal_ = check.Refusal(head);
+    return refusal_.empty();
 }
 
 void OutputTarget::BeginStandardOutput() {
@@ -118,11 +141,13 @@ bool OutputTarget::Commit() {
     if (!done) {
         const KeptError kept;
         DropTemporary();
+        ReleaseChecked();
         platform::ReleasePlace(place_);
         return false;
     }
     temporaryName_.clear();
     Announce(nullptr);
+    ReleaseChecked();
     platform::SyncDirectory(place_);
     platform::ReleasePlace(place_);
     return true;
@@ -136,8 +161,13 @@ void OutputTarget::Abandon() {
         platform::Close(file);
     if (mode == Mode::kStaged) {
         DropTemporary();
+        ReleaseChecked();
         platform::ReleasePlace(place_);
     }
+}
+
+void OutputTarget::ReleaseChecked() {
+    if (checked_ != kNoHandle) platform::Close(std::exchange(checked_, kNoHandle));
 }
 
 void OutputTarget::DropTemporary() {

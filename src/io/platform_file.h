@@ -8,6 +8,11 @@
 // platform. Paths are byte strings passed to the system as they stand. How
 // an output is built beside its target and moved into place is written once,
 // in output_target.cpp, over the primitives below.
+//
+// A path is resolved once: on POSIX one name at a time, refusing a link
+// that another user planted in a shared directory (kLinkNotFollowed), and
+// from then on the output is worked on through its directory's descriptor
+// and its last name, so that no link changed meanwhile redirects it.
 namespace pluconv::platform {
 
 using Handle = std::intptr_t;
@@ -44,7 +49,7 @@ std::string ErrorText(int error);
 long ProcessId();
 
 // What an output path names, links followed to the file they point at
-// (which need not exist yet).
+// (which need not exist yet), as far as they may be followed.
 enum class OutputKind {
     kNew,      // nothing yet: the output is built beside it and moved there
     kRegular,  // a file, replaced the same way
@@ -57,6 +62,13 @@ struct OutputPlace {
     NativePath directory;     // where the new file is built, as a prefix of its names
     NativePath name;          // the file's own name in that directory
     Handle held = kNoHandle;  // the directory, where the platform holds it open
+    // kOther on POSIX: the name is a process file system link to the file,
+    // such as /dev/stdout's, opened through it.
+    bool throughLink = false;
+    // kRegular on POSIX: the file that was found, the one Replace() replaces
+    // or fails.
+    std::uint64_t device = 0;
+    std::uint64_t file = 0;
     // What the replaced file hands on to the new one.
     std::uint32_t mode = 0;
     std::int64_t owner = -1;
@@ -66,6 +78,10 @@ struct OutputPlace {
 bool LocateOutput(const char* path, OutputPlace& place);
 void ReleasePlace(OutputPlace& place);
 Handle OpenDirect(const OutputPlace& place);
+// Opens the file found (kRegular) for reading what it holds: on POSIX only
+// the very file that was found, on Windows after waiting as Replace() does
+// for another process that holds it.
+Handle OpenFound(const OutputPlace& place);
 // Whether this process may write the file it replaces, as opening the file
 // for writing would tell (a move looks only at the directory).
 bool MayReplace(const OutputPlace& place);
@@ -82,10 +98,11 @@ bool NameTaken();
 // file, as far as the system lets this process.
 bool HandOn(const OutputPlace& place, Handle file, const NativePath& name);
 
-// Whether the name may still be replaced by a regular file: the directory is
-// still where the path says and nothing but a file or a link took the name.
+// Whether the directory that holds the new file is still where the path says.
 bool StillReplaceable(const OutputPlace& place);
-// Moves the file `name` over the place's file in one step.
+// Moves the file `name` over the place's file in one step, and only over the
+// file that was found (kRegular) or where none was (kNew): another file that
+// took the name meanwhile fails it with kTargetChanged and stays.
 bool Replace(const OutputPlace& place, const NativePath& name);
 // Makes the directory's new entry last through a power cut, where the
 // system needs that asked; nothing can be undone by then, so it cannot fail.

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "io/own_errors.h"
+
 namespace pluconv::platform {
 namespace {
 
@@ -240,6 +242,20 @@ Handle OpenDirect(const OutputPlace& place) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+Handle OpenFound(const OutputPlace& place) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const HANDLE found = CreateFileW(place.path.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (found != INVALID_HANDLE_VALUE) return Wrap(found);
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) ||
+            GetTickCount() - start >= kHeldTargetWaitMs)
+            return kNoHandle;
+        Sleep(kHeldTargetPauseMs);
+    }
+}
+
 bool MayReplace(const OutputPlace& /*place*/) {
     return true;  // the move itself refuses a read-only target
 }
@@ -271,7 +287,7 @@ bool HandOn(const OutputPlace& place, Handle /*file*/, const NativePath& name) {
 }
 
 bool StillReplaceable(const OutputPlace& /*place*/) {
-    return true;  // the move never replaces anything but a file
+    return true;  // the move is by path, never through the directory
 }
 
 bool Replace(const OutputPlace& place, const NativePath& name) {
@@ -307,6 +323,7 @@ void RemoveFile(const wchar_t* path) {
 }
 
 std::string ErrorText(int error) {
+    if (const char* own = OwnErrorText(error)) return own;
     char buffer[512];
     DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 static_cast<DWORD>(error), 0, buffer, sizeof buffer, nullptr);
