@@ -88,6 +88,8 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     options.encoding = EncodingNamed(args.encoding);
     InterruptCleanup cleanup;
     options.temporaryFiles = &cleanup;
+    const TargetKindCheck targetCheck(rules.outputKind);
+    if (!args.force) options.replaceCheck = &targetCheck;
     CPluConverter converter;
     converter.SetInputPath(args.input.c_str());
     converter.SetOutputPath(args.output.c_str());

@@ -67,9 +67,12 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
     if (rules.inputIsSource && files.input != "-" && input && input->regular &&
         LooksLike(FileKind::kBinary, Head(files.input)))
         return files.input + kBinarySourceReason;
-    if (toStandardOutput || !output || !output->regular || output->size == 0) return std::nullopt;
-    if (LooksLike(rules.outputKind, Head(files.output))) return std::nullopt;
-    return files.output + ": not replaced: it does not look like " + KindName(rules.outputKind) +
+    return std::nullopt;
+}
+
+std::string TargetKindCheck::Refusal(std::string_view head) const {
+    if (head.empty() || LooksLike(kind_, std::string(head))) return {};
+    return std::string("not replaced: it does not look like ") + KindName(kind_) +
            " (--force replaces it)";
 }
 

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+
+#include "io/output_target.h"
 
 namespace pluconv::cli {
 
@@ -27,9 +30,21 @@ struct Refusal {
 };
 
 // Why the tool must not run the conversion, as "PATH: reason", or none: the
-// same file on both sides, or (unless forced) a binary source or an existing
-// non-empty file that is not of the kind that would replace it.
+// same file on both sides, or (unless forced) a binary source.
 std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rules);
+
+// Keeps an existing non-empty file that is not of the kind that would
+// replace it. The conversion asks it about the very file it then replaces,
+// so that a name switched to another file meanwhile is never replaced
+// unchecked.
+class TargetKindCheck : public ReplaceCheck {
+public:
+    explicit TargetKindCheck(FileKind kind) : kind_(kind) {}
+    std::string Refusal(std::string_view head) const override;
+
+private:
+    FileKind kind_;
+};
 
 // What tells two names of one file apart from two files: device and file
 // number, not the spelling of the path.
