@@ -7,6 +7,7 @@
 #include "console.h"
 #include "convert/module_state.h"
 #include "pluconv.h"
+#include "standard_output.h"
 
 // The tool's usage, its options as CLI11 parses them, and the dispatch to the
 // sub-commands (convert_commands.cpp, dump/dump_command.cpp).
@@ -220,9 +221,9 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
-        return app.exit(done);  // --help or --version
+        return FinishStandardOutput(app.exit(done));  // --help or --version
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }
-    return exitStatus;
+    return FinishStandardOutput(exitStatus);
 }

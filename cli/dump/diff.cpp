@@ -190,7 +190,7 @@ int DumpDiff(const std::string& pathA, const std::string& pathB, CodePage codePa
         return kExitFileFailed;
     const bool valid = diff.FinishB();
     if (valid) printer.Finish(diff.Differences());
-    out.Flush();
+    if (!out.Flush()) return kExitFileFailed;
     if (!valid) {
         ReportBinaryIssue(b.Name(), Severity::kError, *diff.Fault());
         return kExitReported;

@@ -338,6 +338,50 @@ class ScaleTextTest(DumpTest):
                       "                 12.58990", result.stdout.decode())
 
 
+class OutputFailureTest(DumpTest):
+    """Standard output that cannot take what is written: a full disk fails the
+    run with the reason, a reader that went away fails it in silence."""
+
+    NO_SPACE = "pluconv: <stdout>: No space left on device\n"
+
+    def setUp(self):
+        super().setUp()
+        for seed, name in ((1, "a"), (2, "b")):
+            subprocess.run([MAKE_SOURCE, "--seed", str(seed), "--no-commands", "20000",
+                            str(self.dir / f"{name}.txt")], check=True, timeout=60)
+            self.write(f"{name}.plu", self.binary_of((self.dir / f"{name}.txt").read_bytes()))
+        scale_text = self.run_tool("to-scale-text", "--type", "0", "a.txt", "a.scale.txt")
+        self.assertEqual(scale_text.returncode, 0, scale_text.stderr)
+        self.commands = {
+            "table": ["dump", "a.plu"],
+            "source": ["dump", "a.plu", "--format", "source"],
+            "json": ["dump", "a.plu", "--format", "json"],
+            "csv": ["dump", "a.plu", "--format", "csv"],
+            "diff": ["dump", "--diff", "a.plu", "b.plu"],
+            "scale text": ["dump", "--scale-text", "a.scale.txt"],
+            "help": ["--help"],
+        }
+
+    def test_a_full_disk_fails_every_view(self):
+        for view, args in self.commands.items():
+            with self.subTest(view=view), open("/dev/full", "wb") as full:
+                result = subprocess.run([PLUCONV, *args], cwd=self.dir, stdout=full,
+                                        stderr=subprocess.PIPE, timeout=60)
+                self.assertEqual((result.returncode, result.stderr.decode()), (1, self.NO_SPACE))
+
+    def test_a_reader_that_quits_fails_every_view_without_a_signal_or_a_word(self):
+        for view, args in self.commands.items():
+            if view == "help":
+                continue  # less than a pipe holds
+            with self.subTest(view=view):
+                with subprocess.Popen([PLUCONV, *args], cwd=self.dir, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE) as tool:
+                    tool.stdout.read(1)
+                    tool.stdout.close()
+                    said = tool.stderr.read().decode()
+                    self.assertEqual((tool.wait(timeout=60), said), (1, ""))
+
+
 class ArgumentTest(DumpTest):
     def test_usage_errors(self):
         for args in (["dump"], ["dump", "x.plu", "--diff", "a", "b"], ["dump", "--diff", "a"],
