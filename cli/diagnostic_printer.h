@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "base/binary_issue.h"
 #include "base/diagnostics.h"
 
 namespace pluconv::cli {
@@ -42,7 +41,8 @@ private:
     bool refused_ = false;
 };
 
-// "NAME: offset N: SEVERITY: FIELD: expected X, found Y" on standard error.
-void ReportBinaryIssue(const std::string& fileName, Severity severity, const BinaryIssue& issue);
+// A reader's finding in the file named `fileName` on standard error:
+// "NAME: offset N: SEVERITY: FIELD: expected X, found Y".
+void ReportFinding(const std::string& fileName, const Diagnostic& finding);
 
 }  // namespace pluconv::cli

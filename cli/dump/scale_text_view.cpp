@@ -89,9 +89,9 @@ public:
         out_.Append(header);
     }
 
-    void OnIssue(const ScaleTextIssue& issue) override {
+    void OnIssue(const Diagnostic& issue) override {
         out_.Flush();  // after the rows before it, where both go to one terminal
-        Say(issue.line, issue.column, issue.severity, issue.message);
+        WriteError(FormatDiagnostic(name_, issue) + "\n");
     }
 
     void OnLine(const ScaleTextLine& line) override {

@@ -17,7 +17,7 @@ namespace {
 // Counts the records on their way to the line writer.
 class CountingLines : public BinaryPluVisitor {
 public:
-    CountingLines(std::string& lines, std::vector<BinaryIssue>& losses) : lines_(lines, losses) {}
+    CountingLines(std::string& lines, std::vector<Diagnostic>& losses) : lines_(lines, losses) {}
 
     void OnBlock(const BlockInfo& b) override { lines_.OnBlock(b); }
     void OnPluRecord(const BlockInfo& b, const PluRecordView& r) override {
@@ -28,7 +28,7 @@ public:
         ++commands;
         lines_.OnCommand(b, c);
     }
-    void OnWarning(const BinaryIssue& w) override { lines_.OnWarning(w); }
+    void OnWarning(const Diagnostic& w) override { lines_.OnWarning(w); }
 
     std::uint64_t records = 0;
     std::uint64_t commands = 0;
@@ -40,7 +40,7 @@ private:
 struct BinaryRead {
     bool valid;
     std::string lines;
-    std::vector<BinaryIssue> losses;
+    std::vector<Diagnostic> losses;
     std::uint64_t records;
     std::uint64_t commands;
 };

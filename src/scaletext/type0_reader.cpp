@@ -5,7 +5,8 @@
 #include <span>
 #include <utility>
 
-#include "base/binary_issue.h"
+#include "base/diagnostics.h"
+#include "base/quoted_bytes.h"
 #include "base/white_space.h"
 #include "source/line_kind.h"
 
@@ -142,28 +143,45 @@ std::string Characters(std::uint64_t n) {
     return std::to_string(n) + (n == 1 ? " character" : " characters");
 }
 
-// Collects the issues of one line.
+Diagnostic LineFinding(DiagnosticKind kind, std::uint64_t line, std::uint64_t column,
+                       std::string message) {
+    return {kind, DiagnosticFile::kInput, line, column, std::move(message), ""};
+}
+
+Diagnostic FieldFinding(DiagnosticKind kind, std::uint64_t line, std::uint64_t column,
+                        std::string field, std::string expected, std::string found) {
+    Diagnostic d = LineFinding(kind, line, column, {});
+    d.field = std::move(field);
+    d.expected = std::move(expected);
+    d.found = std::move(found);
+    return d;
+}
+
+// Collects the findings of one line.
 class LineIssues {
 public:
     explicit LineIssues(std::uint64_t line) : line_(line) {}
 
-    void Error(std::uint64_t column, std::string message) {
-        issues_.push_back({line_, column, Severity::kError, std::move(message)});
+    void Add(DiagnosticKind kind, std::uint64_t column, std::string message) {
+        issues_.push_back(LineFinding(kind, line_, column, std::move(message)));
     }
-    void Warning(std::uint64_t column, std::string message) {
-        issues_.push_back({line_, column, Severity::kWarning, std::move(message)});
+    void AddField(DiagnosticKind kind, std::uint64_t column, std::string field,
+                  std::string expected, std::string found) {
+        issues_.push_back(FieldFinding(kind, line_, column, std::move(field), std::move(expected),
+                                       std::move(found)));
     }
-    // "NAME: expected EXPECTED, found "FOUND"" at the column of `at`.
-    void Mismatch(std::size_t at, std::string_view name, const std::string& expected,
+    // A field other than the conversion writes, at the column of `at`; the
+    // bytes found are quoted.
+    void Mismatch(std::size_t at, std::string_view name, std::string expected,
                   std::string_view found) {
-        Error(at + 1,
-              std::string(name) + ": expected " + expected + ", found " + QuotedBytes(found));
+        AddField(DiagnosticKind::kScaleTextField, at + 1, std::string(name), std::move(expected),
+                 QuotedBytes(found));
     }
-    std::vector<ScaleTextIssue>& All() { return issues_; }
+    std::vector<Diagnostic>& All() { return issues_; }
 
 private:
     std::uint64_t line_;
-    std::vector<ScaleTextIssue> issues_;
+    std::vector<Diagnostic> issues_;
 };
 
 void CheckFixed(std::string_view line, std::string_view lineTemplate, LineField f,
@@ -235,9 +253,9 @@ void CheckContent(const ScaleTextLine& line, LineIssues& issues) {
     switch (line.kind) {
         case ScaleLineKind::kPassThrough:
             if (line.length < type0::kPassThroughWidth) {
-                issues.Error(1, "pass-through line: expected at least " +
-                                    Characters(type0::kPassThroughWidth) + ", found " +
-                                    std::to_string(line.length));
+                issues.AddField(DiagnosticKind::kScaleTextLine, 1, "pass-through line",
+                                "at least " + Characters(type0::kPassThroughWidth),
+                                std::to_string(line.length));
             }
             return;
         case ScaleLineKind::kKeyword:
@@ -247,13 +265,13 @@ void CheckContent(const ScaleTextLine& line, LineIssues& issues) {
             }
             return;
         case ScaleLineKind::kUnknown:
-            issues.Error(1, "expected a line of " + std::to_string(kArticle207Length) + " or " +
-                                std::to_string(kArticle208Length) + " characters (an article), " +
-                                std::to_string(kCommand207Length) + " or " +
-                                std::to_string(kCommand208Length) + " (a command), at least " +
-                                std::to_string(type0::kPassThroughWidth) +
-                                " (a pass-through line) or REPEAT_TRS, found " +
-                                Characters(line.length));
+            issues.Add(
+                DiagnosticKind::kScaleTextLine, 1,
+                "expected a line of " + std::to_string(kArticle207Length) + " or " +
+                    std::to_string(kArticle208Length) + " characters (an article), " +
+                    std::to_string(kCommand207Length) + " or " + std::to_string(kCommand208Length) +
+                    " (a command), at least " + std::to_string(type0::kPassThroughWidth) +
+                    " (a pass-through line) or REPEAT_TRS, found " + Characters(line.length));
             return;
         default:
             return CheckLayout(line.text, LayoutOf(line.kind), issues);
@@ -296,9 +314,9 @@ void Type0Reader::Feed(const char* data, std::size_t size) {
 bool Type0Reader::Finish() {
     if (length_ > 0) EndLine(false);
     if (pending207_) {
-        Emit({pending207_->line, 1, Severity::kError,
-              std::string("the ") + RecordName(pending207_->kind) +
-                  "'s 207 line has no 208 line after it: the file ends"});
+        Emit(LineFinding(DiagnosticKind::kScaleTextPairing, pending207_->line, 1,
+                         std::string("the ") + RecordName(pending207_->kind) +
+                             "'s 207 line has no 208 line after it: the file ends"));
         pending207_.reset();
     }
     if (wants208_ && !readBackStopped_) {
@@ -332,16 +350,15 @@ void Type0Reader::EndLine(bool terminated) {
     CheckPairing(line, issues.All());
     CheckContent(line, issues);
     if (!terminated)
-        issues.Warning(length_ + 1,
-                       "the file ends without a line end: the conversion ends "
-                       "every line in CR LF");
+        issues.Add(DiagnosticKind::kScaleTextLineEnd, length_ + 1,
+                   "the file ends without a line end: the conversion ends every line in CR LF");
     else if (!crLf)
-        issues.Warning(length_ + 1, "the line ends in LF alone: the conversion writes CR LF");
-    std::stable_sort(
-        issues.All().begin(), issues.All().end(),
-        [](const ScaleTextIssue& a, const ScaleTextIssue& b) { return a.column < b.column; });
-    for (ScaleTextIssue& issue : issues.All()) {
-        if (issue.severity == Severity::kError) line.faulty = true;
+        issues.Add(DiagnosticKind::kScaleTextLineEnd, length_ + 1,
+                   "the line ends in LF alone: the conversion writes CR LF");
+    std::stable_sort(issues.All().begin(), issues.All().end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.column < b.column; });
+    for (Diagnostic& issue : issues.All()) {
+        if (SeverityOf(issue.kind) == Severity::kError) line.faulty = true;
         Emit(std::move(issue));
     }
     FollowReadBack(line, terminated);
@@ -352,23 +369,25 @@ void Type0Reader::EndLine(bool terminated) {
     lastByte_ = 0;
 }
 
-void Type0Reader::CheckPairing(const ScaleTextLine& line, std::vector<ScaleTextIssue>& issues) {
+void Type0Reader::CheckPairing(const ScaleTextLine& line, std::vector<Diagnostic>& issues) {
+    constexpr DiagnosticKind kPairing = DiagnosticKind::kScaleTextPairing;
     const auto error = [&](std::size_t at, std::string message) {
-        issues.push_back({line.number, at + 1, Severity::kError, std::move(message)});
+        issues.push_back(LineFinding(kPairing, line.number, at + 1, std::move(message)));
+    };
+    const auto differs = [&](LineField f, const char* name, const std::string& expected,
+                             std::string_view found) {
+        issues.push_back(FieldFinding(kPairing, line.number, f.at + 1, name,
+                                      QuotedBytes(expected) + " as on the 207 line",
+                                      QuotedBytes(found)));
     };
     const std::optional<Pending207> pending = std::exchange(pending207_, std::nullopt);
     if (pending && line.kind == PartnerOf(pending->kind)) {
         const std::string_view pluno = FieldIn(line.text, kPluno);
-        if (pluno != pending->pluno) {
-            error(kPluno.at, "pluno: expected " + QuotedBytes(pending->pluno) +
-                                 " as on the 207 line, found " + QuotedBytes(pluno));
-        }
+        if (pluno != pending->pluno) differs(kPluno, "pluno", pending->pluno, pluno);
         // An article's operation is its template's, and checked as such.
         const std::string_view operation = FieldIn(line.text, kOperation);
-        if (line.kind == ScaleLineKind::kCommand208 && operation != pending->operation) {
-            error(kOperation.at, "operation: expected " + QuotedBytes(pending->operation) +
-                                     " as on the 207 line, found " + QuotedBytes(operation));
-        }
+        if (line.kind == ScaleLineKind::kCommand208 && operation != pending->operation)
+            differs(kOperation, "operation", pending->operation, operation);
     } else if (pending && line.kind != ScaleLineKind::kUnknown) {
         // A line of no kind says what it is itself.
         error(0, std::string("expected the 208 line of the ") + RecordName(pending->kind) +
@@ -418,8 +437,8 @@ void Type0Reader::FollowReadBack(const ScaleTextLine& line, bool terminated) {
                        " belongs";
 }
 
-void Type0Reader::Emit(ScaleTextIssue issue) {
-    if (issue.severity == Severity::kError) ++errors_;
+void Type0Reader::Emit(Diagnostic issue) {
+    if (SeverityOf(issue.kind) == Severity::kError) ++errors_;
     visitor_.OnIssue(issue);
 }
 

@@ -37,19 +37,13 @@ struct ScaleTextLine {
     bool faulty;  // an error was found on the line
 };
 
-struct ScaleTextIssue {
-    std::uint64_t line;
-    std::uint64_t column;  // 1-based
-    Severity severity;
-    std::string message;  // "price: expected 8 digits, found \"0000o990\""
-};
-
-// What the reader finds, line by line. A line's issues come right before
-// the line itself, in the order of their columns.
+// What the reader finds, line by line. A line's findings, of the
+// kScaleText kinds, come right before the line itself, in the order of
+// their columns.
 class Type0Visitor {
 public:
     virtual ~Type0Visitor() = default;
-    virtual void OnIssue(const ScaleTextIssue&) {}
+    virtual void OnIssue(const Diagnostic&) {}
     virtual void OnLine(const ScaleTextLine&) {}
 };
 
@@ -94,9 +88,9 @@ private:
 
     void Append(const char* data, std::size_t size);
     void EndLine(bool terminated);
-    void CheckPairing(const ScaleTextLine& line, std::vector<ScaleTextIssue>& issues);
+    void CheckPairing(const ScaleTextLine& line, std::vector<Diagnostic>& issues);
     void FollowReadBack(const ScaleTextLine& line, bool terminated);
-    void Emit(ScaleTextIssue issue);
+    void Emit(Diagnostic issue);
 
     Type0Visitor& visitor_;
     std::string kept_;  // the line's start, with room for a CR after it

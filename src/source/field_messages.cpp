@@ -8,6 +8,7 @@
 #include "article/scaled_decimal.h"
 #include "base/diagnostics.h"
 #include "base/fixed_width.h"
+#include "base/quoted_bytes.h"
 #include "base/white_space.h"
 
 namespace pluconv {
@@ -199,22 +200,6 @@ std::vector<LineMessage> DescribeCutNumbers(std::string_view line, const ScanEnd
         messages.push_back({starts[field] + 1, text + ": stored as " + form.text});
     }
     return messages;
-}
-
-std::string Printable(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    std::string out;
-    for (const char c : text.substr(0, kShown)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte < 0x7F) {
-            out += c;
-        } else {
-            const std::string quoted = QuotedByte(c);
-            out += quoted.substr(1, quoted.size() - 2);
-        }
-    }
-    if (text.size() > kShown) out += "...";
-    return out;
 }
 
 }  // namespace pluconv

@@ -28,8 +28,4 @@ std::optional<LineMessage> DescribeScanStop(std::string_view line, const ScanEnd
 std::vector<LineMessage> DescribeCutNumbers(std::string_view line, const ScanEnd& end,
                                             const PluFields& fields, const StorageLayout& layout);
 
-// Bytes for a message: printable ASCII as it stands, the rest escaped, cut
-// to a readable length.
-std::string Printable(std::string_view text);
-
 }  // namespace pluconv

@@ -5,6 +5,7 @@
 
 #include "article/record_codes.h"
 #include "base/code_pages.h"
+#include "base/quoted_bytes.h"
 #include "base/white_space.h"
 #include "source/field_messages.h"
 

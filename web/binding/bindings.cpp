@@ -40,11 +40,11 @@ val ArrayOf(const std::vector<T>& items, Convert convert) {
     return array;
 }
 
-val IssueRecord(const BinaryIssue& issue) {
+val IssueRecord(const Diagnostic& issue) {
     val record = val::object();
     record.set("offset", Number(issue.offset));
     record.set("field", issue.field);
-    record.set("message", issue.Message());
+    record.set("message", PlacedText(issue));
     return record;
 }
 
@@ -55,7 +55,7 @@ val DiagnosticRecord(const Diagnostic& d) {
     record.set("file", std::string(d.file == DiagnosticFile::kInput ? "input" : "output"));
     record.set("line", Number(d.line));
     record.set("column", Number(d.column));
-    record.set("message", d.message);
+    record.set("message", d.Text());
     return record;
 }
 
@@ -266,12 +266,12 @@ val CheckScaleTextFile(const std::string& path, double limit) {
     val record = val::object();
     record.set("opened", check.opened);
     record.set("lines", Number(check.lines));
-    record.set("diagnostics", ArrayOf(check.issues, [](const ScaleTextIssue& issue) {
+    record.set("diagnostics", ArrayOf(check.issues, [](const Diagnostic& issue) {
                    val d = val::object();
-                   d.set("severity", std::string(SeverityName(issue.severity)));
+                   d.set("severity", std::string(SeverityName(SeverityOf(issue.kind))));
                    d.set("line", Number(issue.line));
                    d.set("column", Number(issue.column));
-                   d.set("message", issue.message);
+                   d.set("message", issue.Text());
                    return d;
                }));
     record.set("counts", counts);

@@ -37,9 +37,9 @@ public:
     std::vector<std::string> issues;
     std::vector<std::string> lines;
 
-    void OnIssue(const ScaleTextIssue& i) override {
+    void OnIssue(const Diagnostic& i) override {
         issues.push_back(std::to_string(i.line) + ":" + std::to_string(i.column) + ": " +
-                         SeverityName(i.severity) + ": " + i.message);
+                         SeverityName(SeverityOf(i.kind)) + ": " + i.Text());
     }
     void OnLine(const ScaleTextLine& l) override {
         std::string line = std::to_string(l.number) + " " + KindName(l.kind) + " " +
