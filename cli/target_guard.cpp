@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "binary/plu_record_layout.h"
+#include "console.h"
 
 namespace pluconv::cli {
 namespace {
@@ -61,12 +62,12 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
     const std::optional<FileIdentity> output =
         toStandardOutput ? IdentityOfStandardStream(1) : IdentityOf(files.output);
     if (input && output && *input == *output && input->regular)
-        return (toStandardOutput ? "<stdout>" : files.output) + ": is the same file as the source";
+        return DisplayName(files.output, false) + ": is the same file as the source";
     if (rules.force) return std::nullopt;
     // A binary file on standard input is met by the conversion itself.
     if (rules.inputIsSource && files.input != "-" && input && input->regular &&
         LooksLike(FileKind::kBinary, Head(files.input)))
-        return files.input + kBinarySourceReason;
+        return DisplayName(files.input, true) + kBinarySourceReason;
     return std::nullopt;
 }
 

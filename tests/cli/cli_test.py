@@ -544,6 +544,43 @@ class MessageTest(ToolTest):
         self.assertNotIn(b"0 more lines", result.stderr)
 
 
+class ControlCharacterNameTest(ToolTest):
+    """A name that holds a line end is shown quoted, so that it cannot print a
+    line that reads as a diagnostic of its own."""
+
+    FORGED = "ev\nprices.txt:9:1: error: injected.txt"
+    SHOWN = "'ev\\nprices.txt:9:1: error: injected.txt'"
+
+    def test_every_message_and_diagnostic_quotes_the_name(self):
+        bad_line = b"1;42;0;9.99;0;0;0;0;0;0;0;0;0;Apples\r\n"
+        commas = "warning: the line has 0 commas, a PLU line needs 13: skipped; its fields look "
+        cases = [
+            # (what is there under the name, the command, status, standard error, output)
+            (None, ["check", self.FORGED], 1,
+             f"pluconv: {self.SHOWN}: No such file or directory\n", ""),
+            (b"", ["to-binary", "in.txt", "a\tb\x1b\x7f'.plu/x"], 1,
+             "pluconv: 'a\\tb\\x1B\\x7F\\'.plu/x': No such file or directory\n", ""),
+            (bad_line, ["check", self.FORGED], 3,
+             f"{self.SHOWN}: 1 line read: 0 articles, 0 commands, 1 line skipped; 1 warning\n",
+             f"{self.SHOWN}:1:1: {commas}separated by ';'\n"),
+            (self.binary_plu(), ["to-binary", self.FORGED, "out.plu"], 1,
+             f"pluconv: {self.SHOWN}: is a binary PLU file, not source text (are the arguments "
+             "swapped? --force converts it all the same)\n", ""),
+        ]
+        self.write("in.txt", b"")
+        for content, args, status, said, shown in cases:
+            with self.subTest(args=args):
+                if content is not None:
+                    self.write(self.FORGED, content)
+                result = self.run_tool(*args)
+                self.assertRun(result, status, said, shown.encode())
+
+    def binary_plu(self):
+        result = self.run_tool("to-binary", "-", "-", stdin=(EXAMPLES / "articles.txt").read_bytes())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout
+
+
 class ArgumentTest(ToolTest):
     def test_a_scale_type_not_written_as_a_decimal_integer_is_a_usage_error(self):
         for text in ["", "0x1", " 1", "+1", "1.0"]:
