@@ -31,6 +31,10 @@ void DiagnosticPrinter::Report(const Diagnostic& d) {
         return;
     }
     if (settings_.quiet && severity != Severity::kError) return;
+    if (d.kind == DiagnosticKind::kStaleTemporary) {
+        WriteError("pluconv: " + settings_.outputName + ": note: " + d.message + "\n");
+        return;
+    }
     const std::string text = FormatDiagnostic(settings_.inputName, d) + "\n";
     if (settings_.toStandardOutput)
         WriteOutput(text);

@@ -35,6 +35,7 @@ constexpr KindInfo kKinds[] = {
     {K::kScaleTextLine, "scale-text-line", S::kError, P::kLineColumn},
     {K::kScaleTextPairing, "scale-text-pairing", S::kError, P::kLineColumn},
     {K::kScaleTextLineEnd, "scale-text-line-end", S::kWarning, P::kLineColumn},
+    {K::kStaleTemporary, "stale-temporary", S::kNote, P::kFile},
 };
 
 // The table is looked up by the enum's value, so it must hold every kind
@@ -45,7 +46,7 @@ constexpr bool InEnumOrder() {
     return true;
 }
 static_assert(InEnumOrder(), "kKinds lists every DiagnosticKind once, in the enum's order");
-static_assert(static_cast<std::size_t>(K::kScaleTextLineEnd) + 1 == std::size(kKinds),
+static_assert(static_cast<std::size_t>(K::kStaleTemporary) + 1 == std::size(kKinds),
               "kKinds ends with the enum's last kind");
 
 const KindInfo& InfoOf(DiagnosticKind kind) {
@@ -145,6 +146,14 @@ void Diagnostics::Report(DiagnosticKind kind, std::uint64_t line, std::size_t co
 void Diagnostics::ReportFileFailed(DiagnosticFile file, const char* operation, std::string reason) {
     if (observer_ == nullptr) return;
     Deliver({DiagnosticKind::kFileFailed, file, 0, 0, std::move(reason), operation});
+}
+
+void Diagnostics::ReportStaleTemporary(std::string_view name) {
+    if (observer_ == nullptr) return;
+    Deliver({DiagnosticKind::kStaleTemporary, DiagnosticFile::kOutput, 0, 0,
+             "removed " + std::string(name) +
+                 " beside it, a temporary file of a conversion that never finished",
+             ""});
 }
 
 void Diagnostics::Deliver(const Diagnostic& diagnostic) {

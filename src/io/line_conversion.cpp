@@ -19,6 +19,11 @@ int OutputFailed(Diagnostics& diagnostics, const OutputFile& output) {
     return kFileFailed;
 }
 
+void ReportRemovedTemporaries(Diagnostics& diagnostics, const OutputFile& output) {
+    for (const platform::NativePath& name : output.RemovedTemporaries())
+        diagnostics.ReportStaleTemporary(std::string(name.begin(), name.end()));
+}
+
 bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options) {
     switch (options.output) {
         case OutputSink::kStandardOutput:

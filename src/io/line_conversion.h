@@ -24,6 +24,9 @@ int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operat
 // Reports why the output failed and gives the result for it.
 int OutputFailed(Diagnostics& diagnostics, const OutputFile& output);
 
+// Tells of the stale temporary files that opening the output removed.
+void ReportRemovedTemporaries(Diagnostics& diagnostics, const OutputFile& output);
+
 bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options);
 
 // Reports why reading the input failed and gives the result for it.
@@ -44,6 +47,7 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
             return FileFailed(diagnostics, DiagnosticFile::kInput, "open", input.Error());
         OutputFile output;
         if (!OpenOutput(output, outputPath, options)) return OutputFailed(diagnostics, output);
+        ReportRemovedTemporaries(diagnostics, output);
         LineReader reader(input);
         ConversionSummary summary;
         LineConversion conversion{reader, output, diagnostics, summary, options.encoding};

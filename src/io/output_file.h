@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/output_target.h"
 
@@ -62,6 +63,10 @@ public:
     int Error() const { return error_; }
     // Why it failed, as a message's text: the system's or the check's.
     std::string Reason() const;
+    // The stale temporary files that Open() removed beside the output.
+    const std::vector<platform::NativePath>& RemovedTemporaries() const {
+        return target_.Removed();
+    }
 
 private:
     static constexpr std::size_t kBufferSize = 256 * 1024;

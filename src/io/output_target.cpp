@@ -29,6 +29,7 @@ bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher,
     Abandon();
     watcher_ = watcher;
     refusal_.clear();
+    removed_.clear();
     // The system would take an empty path for the working directory's entry.
     if (path == nullptr || *path == '\0') {
         platform::SetNotFoundError();
@@ -79,12 +80,20 @@ void OutputTarget::BeginStandardOutput() {
     mode_ = Mode::kBorrowed;
 }
 
+// Only a conversion that names its temporary file from the start looks for
+// those that others left: without a name, none is ever left.
 bool OutputTarget::CreateTemporary() {
     file_ = platform::CreateNameless(place_);
-    if (file_ != kNoHandle) return true;
+    if (file_ != kNoHandle) {
+        platform::LockTemporary(file_);
+        return true;
+    }
+    platform::RemoveStaleTemporaries(place_, removed_);
     return TakeTemporaryName([this](const platform::NativePath& name) {
         file_ = platform::CreateNamed(place_, name);
-        return file_ != kNoHandle;
+        if (file_ == kNoHandle) return false;
+        platform::LockTemporary(file_);
+        return true;
     });
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/platform_file.h"
 
@@ -55,6 +56,8 @@ public:
     void Abandon();
     // Why Begin() failed, when it was the check that refused the file.
     const std::string& Refusal() const { return refusal_; }
+    // The stale temporary files that Begin() removed beside the target.
+    const std::vector<platform::NativePath>& Removed() const { return removed_; }
 
 private:
     enum class Mode { kClosed, kBorrowed, kDirect, kStaged };
@@ -73,6 +76,7 @@ private:
     platform::NativePath temporaryName_;  // empty while the file has no name
     TemporaryFileWatcher* watcher_ = nullptr;
     std::string refusal_;
+    std::vector<platform::NativePath> removed_;
     platform::Handle checked_ = platform::kNoHandle;  // the file the check read
 };
 

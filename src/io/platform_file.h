@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The few file operations the conversions need, one implementation per
 // platform. Paths are byte strings passed to the system as they stand. How
@@ -90,6 +91,15 @@ bool MayReplace(const OutputPlace& place);
 // keeps one until it is given (kNoHandle where not), or under `name`.
 Handle CreateNameless(const OutputPlace& place);
 Handle CreateNamed(const OutputPlace& place, const NativePath& name);
+// Locks a new temporary file for as long as this process holds it open: the
+// system drops the lock when the process ends, however it ends.
+void LockTemporary(Handle file);
+// Removes the place's directory's temporary files (TemporaryNames::IsOne)
+// that a conversion left behind: those that the caller owns, that nobody
+// holds locked and that are older than a minute. Adds their names to
+// `removed`. Nothing else is ever removed; a platform whose files cannot be
+// told that safely removes nothing.
+void RemoveStaleTemporaries(const OutputPlace& place, std::vector<NativePath>& removed);
 // Gives a nameless file `name` in the directory.
 bool LinkNameless(const OutputPlace& place, Handle file, const NativePath& name);
 // The last failure was a name already taken.

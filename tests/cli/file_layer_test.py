@@ -148,26 +148,26 @@ class SystemFaultTest(FileLayerTest):
 
 
 class SignalTest(FileLayerTest):
-    def start_on_fifo(self, env):
+    def start_on_fifo(self, env, fifo="in.fifo", output="out.plu"):
         """The tool converting a FIFO that the test writes, with its output begun."""
-        os.mkfifo(self.dir / "in.fifo")
-        tool = subprocess.Popen([PLUCONV, "to-binary", "--force", "in.fifo", "out.plu"],
+        os.mkfifo(self.dir / fifo)
+        tool = subprocess.Popen([PLUCONV, "to-binary", "--force", fifo, output],
                                 cwd=self.dir, env=env)
         self.addCleanup(lambda: tool.poll() is None and tool.kill())
         writer = None
         for _ in range(1000):
             try:
-                writer = os.open(self.dir / "in.fifo", os.O_WRONLY | os.O_NONBLOCK)
+                writer = os.open(self.dir / fifo, os.O_WRONLY | os.O_NONBLOCK)
                 break
             except OSError:
                 time.sleep(0.01)  # until the tool opens its end
         self.assertIsNotNone(writer, "the tool never opened its source")
         self.addCleanup(os.close, writer)
         os.write(writer, SOURCE)
-        self.wait_for_output(tool.pid)
+        self.wait_for_output(tool.pid, fifo)
         return tool
 
-    def wait_for_output(self, pid):
+    def wait_for_output(self, pid, fifo="in.fifo"):
         """Until the tool holds a file of the directory other than its source."""
         fds = pathlib.Path(f"/proc/{pid}/fd")
         for _ in range(1000):
@@ -177,7 +177,7 @@ class SignalTest(FileLayerTest):
                     held.append(os.readlink(fd))
                 except OSError:
                     pass
-            if any(p.startswith(f"{self.dir}/") and not p.endswith("in.fifo") for p in held):
+            if any(p.startswith(f"{self.dir}/") and not p.endswith(fifo) for p in held):
                 return
             time.sleep(0.01)
         self.fail("the tool never began its output")
@@ -202,6 +202,48 @@ class SignalTest(FileLayerTest):
                     self.assertEqual(tool.returncode, -sig)
                     self.assertEqual(self.listing(), ["in.fifo", "out.plu"])
                     self.assertEqual((self.dir / "out.plu").read_bytes(), OLD)
+
+    def test_a_killed_conversions_temporary_file_is_removed_by_the_next_one(self):
+        if not pathlib.Path("/proc/self/fd").is_dir():
+            self.skipTest("no /proc to see the tool's files")
+        named = shim_environment("no-tmpfile")
+
+        def temporaries():
+            return {n for n in self.listing() if n.startswith(".pluconv-") and n.endswith(".tmp")}
+
+        def aged(name, seconds=120):
+            past = time.time() - seconds
+            os.utime(self.dir / name, (past, past))
+
+        killed = self.start_on_fifo(named, "killed.fifo", "killed.plu")
+        killed.kill()
+        killed.wait(timeout=30)
+        (left,) = temporaries()
+        live = self.start_on_fifo(named, "live.fifo", "live.plu")
+        (held,) = temporaries() - {left}
+        aged(left)
+        aged(held)
+        # Of the pattern but young, and old but of another name: not this tool's to remove.
+        self.write(".pluconv-1-0000000000.tmp", OLD)
+        self.write("prices.tmp", OLD)
+        aged("prices.tmp")
+        self.write("in.txt", SOURCE)
+        kept = sorted({held, ".pluconv-1-0000000000.tmp", "prices.tmp", "in.txt", "out.plu",
+                       "killed.fifo", "live.fifo"})
+
+        result = self.run_tool("to-binary", "in.txt", "out.plu", env=named)
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (0, f"pluconv: out.plu: note: removed {left} beside it, a temporary "
+                             "file of a conversion that never finished\n"))
+        self.assertEqual(self.listing(), kept)
+        self.assertEqual(live.poll(), None)
+
+        # A conversion whose temporary file has no name looks for none.
+        self.write(left, OLD)
+        aged(left)
+        result = self.run_tool("to-binary", "in.txt", "out.plu")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertIn(left, self.listing())
 
     def test_a_reader_that_quits_early_fails_the_write_without_a_signal(self):
         self.write("in.txt", BIG_SOURCE)

@@ -1,8 +1,10 @@
 #include "io/platform_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>  // renameat2
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,9 +15,11 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "io/own_errors.h"
 #include "io/posix/path_walk.h"
+#include "io/temporary_names.h"
 
 namespace pluconv::platform {
 namespace {
@@ -104,6 +108,50 @@ int RenameWith(int /*at*/, const char* /*from*/, const char* /*to*/, unsigned /*
     return -1;
 }
 #endif
+
+class KeptErrno {
+public:
+    KeptErrno() : error_(errno) {}
+    ~KeptErrno() { errno = error_; }
+    KeptErrno(const KeptErrno&) = delete;
+    KeptErrno& operator=(const KeptErrno&) = delete;
+
+private:
+    int error_;
+};
+
+// The names of the temporary names' pattern in a directory; none where it
+// may be written but not listed.
+std::vector<std::string> TemporaryNamesIn(int held) {
+    std::vector<std::string> names;
+    const int listing = openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return names;
+    DIR* const directory = fdopendir(listing);
+    if (directory == nullptr) {
+        close(listing);
+        return names;
+    }
+    while (const dirent* entry = readdir(directory))
+        if (TemporaryNames::IsOne(entry->d_name)) names.emplace_back(entry->d_name);
+    closedir(directory);
+    return names;
+}
+
+// A process that writes such a file holds its lock until it ends.
+bool RemoveIfStale(int held, const std::string& name) {
+    constexpr time_t kStaleAfterSeconds = 60;
+    struct stat named;
+    if (fstatat(held, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != geteuid() || time(nullptr) - named.st_mtime < kStaleAfterSeconds)
+        return false;
+    const int fd = openat(held, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened;
+    const bool stale = fstat(fd, &opened) == 0 && SameFile(opened, named) &&
+                       flock(fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(held, name.c_str(), 0) == 0;
+    close(fd);
+    return stale;
+}
 
 }  // namespace
 
@@ -271,6 +319,16 @@ Handle CreateNameless(const OutputPlace& place) {
     (void)place;
     return kNoHandle;
 #endif
+}
+
+void LockTemporary(Handle file) {
+    (void)flock(Fd(file), LOCK_EX | LOCK_NB);
+}
+
+void RemoveStaleTemporaries(const OutputPlace& place, std::vector<NativePath>& removed) {
+    const KeptErrno kept;
+    for (const std::string& name : TemporaryNamesIn(Fd(place.held)))
+        if (RemoveIfStale(Fd(place.held), name)) removed.push_back(name);
 }
 
 Handle CreateNamed(const OutputPlace& place, const NativePath& name) {

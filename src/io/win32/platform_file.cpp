@@ -271,6 +271,13 @@ Handle CreateNamed(const OutputPlace& place, const NativePath& name) {
                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+// The handle that writes a temporary file is its lock.
+void LockTemporary(Handle /*file*/) {}
+
+// The tool's console handler must be able to delete a temporary file while
+// it is written, and so a live one cannot be told from one left behind.
+void RemoveStaleTemporaries(const OutputPlace& /*place*/, std::vector<NativePath>& /*removed*/) {}
+
 bool LinkNameless(const OutputPlace& /*place*/, Handle /*file*/, const NativePath& /*name*/) {
     ::SetLastError(ERROR_NOT_SUPPORTED);
     return false;
