@@ -146,6 +146,7 @@ bool OutputTarget::Commit() {
         const KeptError kept;
         platform::Close(std::exchange(file_, kNoHandle));
     }
+    if (!platform::ReplacesHeldFiles()) ReleaseChecked();
     done = done && platform::StillReplaceable(place_) && platform::Replace(place_, temporaryName_);
     if (!done) {
         const KeptError kept;

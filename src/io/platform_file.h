@@ -83,6 +83,9 @@ Handle OpenDirect(const OutputPlace& place);
 // the very file that was found, on Windows after waiting as Replace() does
 // for another process that holds it.
 Handle OpenFound(const OutputPlace& place);
+// Whether the file that OpenFound() opened may stay open while Replace()
+// replaces it: on Windows the move is refused then.
+bool ReplacesHeldFiles();
 // Whether this process may write the file it replaces, as opening the file
 // for writing would tell (a move looks only at the directory).
 bool MayReplace(const OutputPlace& place);

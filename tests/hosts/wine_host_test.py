@@ -296,34 +296,42 @@ SHARING_VIOLATION = ("Sharing violation", "being used by another process")
 
 def check_held_target(options):
     """A target held open by another process: the move waits for about a second
-    and then fails with the sharing violation, or succeeds once it is let go."""
+    and then fails with the sharing violation, or succeeds once it is let go.
+    Held without any sharing, it cannot even be read for the tool's test of
+    its kind, which waits as the move does and never calls it foreign."""
     root = os.path.join(options.work, "held")
     os.makedirs(root)
     source, target = os.path.join(root, "source.txt"), os.path.join(root, "out.plu")
     write(source, TOOL_SOURCE)
     subprocess.run([options.linux_tool, "to-binary", source, target], check=True)
     expected = read(target)
+    old_binary = expected[:-1] + bytes([expected[-1] ^ 1])
     hosts = {
-        "the DLL": [options.host, windows_path(options.dll), windows_path(source),
-                    windows_path(target)],
-        "the tool": [options.tool, "to-binary", "--force", windows_path(source),
-                     windows_path(target)],
+        "the DLL": ([], b"old", [options.host, windows_path(options.dll), windows_path(source),
+                                 windows_path(target)]),
+        "the tool": ([], b"old", [options.tool, "to-binary", "--force", windows_path(source),
+                                  windows_path(target)]),
+        "the tool unforced": (["--exclusive"], old_binary,
+                              [options.tool, "to-binary", windows_path(source),
+                               windows_path(target)]),
     }
     problems = []
-    for name, host in hosts.items():
+    for name, (how, old, host) in hosts.items():
         for hold, status in (("-1", 1), ("300", 0)):
-            write(target, b"old")
-            run = wine([options.held_target_host, hold, windows_path(target)] + host, options)
+            write(target, old)
+            run = wine([options.held_target_host, *how, hold, windows_path(target)] + host,
+                       options)
             said = run.stderr.decode(errors="replace")
             result = int(run.stdout) if name == "the DLL" and run.returncode == 0 else run.returncode
             what = "%s on a target held %s" % (name, "throughout" if hold == "-1" else "for 300 ms")
             if result != status:
                 problems.append("%s: result %d, expected %d\n%s" % (what, result, status, said))
-            elif read(target) != (expected if status == 0 else b"old"):
+            elif read(target) != (expected if status == 0 else old):
                 problems.append("%s: the target is not as it should be" % what)
             elif sorted(os.listdir(root)) != ["out.plu", "source.txt"]:
                 problems.append("%s: left %s" % (what, sorted(os.listdir(root))))
-            elif name == "the tool" and status and not any(t in said for t in SHARING_VIOLATION):
+            elif name != "the DLL" and status and (
+                    not any(t in said for t in SHARING_VIOLATION) or "--force" in said):
                 problems.append("%s says %r, not the sharing violation" % (what, said))
     return problems
 

@@ -306,6 +306,10 @@ Handle OpenFound(const OutputPlace& place) {
     return kNoHandle;
 }
 
+bool ReplacesHeldFiles() {
+    return true;
+}
+
 bool MayReplace(const OutputPlace& place) {
     return faccessat(Fd(place.held), place.name.c_str(), W_OK, AT_EACCESS) == 0;
 }

@@ -256,6 +256,10 @@ Handle OpenFound(const OutputPlace& place) {
     }
 }
 
+bool ReplacesHeldFiles() {
+    return false;
+}
+
 bool MayReplace(const OutputPlace& /*place*/) {
     return true;  // the move itself refuses a read-only target
 }
