@@ -7,7 +7,9 @@ namespace pluconv::cli {
 
 void DiagnosticPrinter::Report(const Diagnostic& d) {
     if (refused_) return;  // the refusal says it all
-    const Severity severity = SeverityOf(d.kind);
+    // Forced, a binary source is converted as asked: a warning, not an error.
+    const bool forcedBinary = d.kind == DiagnosticKind::kBinarySource && settings_.forcedByUser;
+    const Severity severity = forcedBinary ? Severity::kWarning : SeverityOf(d.kind);
     switch (severity) {
         case Severity::kNote:
             ++notes_;
@@ -35,7 +37,9 @@ void DiagnosticPrinter::Report(const Diagnostic& d) {
         WriteError("pluconv: " + settings_.outputName + ": note: " + d.message + "\n");
         return;
     }
-    const std::string text = FormatDiagnostic(settings_.inputName, d) + "\n";
+    const std::string text = (forcedBinary ? settings_.inputName + ":1:1: warning: " + d.message
+                                           : FormatDiagnostic(settings_.inputName, d)) +
+                             "\n";
     if (settings_.toStandardOutput)
         WriteOutput(text);
     else

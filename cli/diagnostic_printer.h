@@ -15,6 +15,7 @@ struct PrinterSettings {
     bool quiet = false;             // errors only
     bool strict = false;            // a warning drops the output
     bool force = false;             // convert a binary file given as source
+    bool forcedByUser = false;      // --force: a binary source warns rather than errs
     bool toStandardOutput = false;  // events to stdout rather than stderr
 };
 

@@ -185,11 +185,19 @@ void CheckType1ScaleText(std::string_view text, const ConversionSummary& summary
 
 void CheckReadBackSource(std::string_view source, const ConversionSummary& summary) {
     const std::vector<std::string_view> lines = CrLfLines(source);
-    Require(lines.size() == summary.articles, "a source line for each article read back");
+    std::uint64_t commands = 0;
+    std::uint64_t copied = 0;
+    for (const std::string_view line : lines) {
+        if (line.starts_with("D:")) ++commands;
+        if (line.starts_with("0002600000") || line == "REPEAT_TRS") ++copied;
+    }
+    Require(lines.size() == summary.articles + summary.commands + copied &&
+                commands == summary.commands,
+            "a source line for each article, command and copied line read back");
     const Converted again = Convert(Conversion::kToBinary, source, SourceEncoding::kBytes, true);
-    Require(again.result == 0 && again.summary.articles == lines.size() &&
-                again.summary.skipped == 0 && again.summary.commands == 0,
-            "every line read back is a PLU line");
+    Require(again.result == 0 && again.summary.commands == summary.commands &&
+                again.summary.articles >= summary.articles,
+            "every article and command read back converts again");
 }
 
 }  // namespace pluconv::fuzz

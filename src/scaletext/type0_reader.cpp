@@ -8,6 +8,7 @@
 #include "base/diagnostics.h"
 #include "base/quoted_bytes.h"
 #include "base/white_space.h"
+#include "scaletext/type0_read_back.h"
 #include "source/line_kind.h"
 
 namespace pluconv {
@@ -56,10 +57,10 @@ constexpr FieldCheck kArticle208Checks[] = {
     {kOperation, "operation", Expect::kTemplate},
     {kPluno, "pluno", Expect::kDigits},
 };
+// The number, of the line's width, is checked on its own.
 constexpr FieldCheck kCommandChecks[] = {
     {kRecordType, "record type", Expect::kTemplate},
     {kOperation, "operation", Expect::kCommandOperation},
-    {kPluno, "pluno", Expect::kDigits},
 };
 
 struct LineLayout {
@@ -67,20 +68,20 @@ struct LineLayout {
     std::span<const FieldCheck> checks;
 };
 
-// The command lines' templates: the prefix, the PLU number, the filling.
-LineLayout LayoutOf(ScaleLineKind kind) {
-    const std::string number(kPluno.width, '0');
+// The command lines' templates: the prefix, the line's own PLU number, the
+// filling.
+LineLayout LayoutOf(ScaleLineKind kind, std::string_view number) {
     switch (kind) {
         case ScaleLineKind::kArticle207:
             return {std::string(type0::kPluLine207), kArticle207Checks};
         case ScaleLineKind::kArticle208:
             return {std::string(type0::kPluLine208), kArticle208Checks};
         case ScaleLineKind::kCommand207:
-            return {std::string(type0::kCommandPrefix207) + number +
+            return {std::string(type0::kCommandPrefix207) + std::string(number) +
                         std::string(type0::kCommandSpaces207, ' '),
                     kCommandChecks};
         case ScaleLineKind::kCommand208:
-            return {std::string(type0::kCommandPrefix208) + number, kCommandChecks};
+            return {std::string(type0::kCommandPrefix208) + std::string(number), kCommandChecks};
         default:
             return {};  // no line of fixed layout
     }
@@ -121,6 +122,24 @@ std::optional<Operation> OperationOf(ScaleLineKind kind, std::string_view line) 
 }
 
 ScaleLineKind KindOf(std::string_view start, std::uint64_t length) {
+    switch (ClassifyReadBackLine(start, length).kind) {
+        case ReadBackKind::kArticle207:
+            return ScaleLineKind::kArticle207;
+        case ReadBackKind::kArticle208:
+            return ScaleLineKind::kArticle208;
+        case ReadBackKind::kCommand207:
+            return ScaleLineKind::kCommand207;
+        case ReadBackKind::kCommand208:
+            return ScaleLineKind::kCommand208;
+        case ReadBackKind::kPassThrough:
+            return ScaleLineKind::kPassThrough;
+        case ReadBackKind::kKeyword:
+            return ScaleLineKind::kKeyword;
+        case ReadBackKind::kOther:
+            break;
+    }
+    // A line the read-back does not take is told by its start or length, so
+    // that its checks say what is wrong with it.
     const Type0LineKind sourceKind = ClassifyForType0(start);
     if (sourceKind == Type0LineKind::kPassThrough) return ScaleLineKind::kPassThrough;
     if (length == start.size() && sourceKind == Type0LineKind::kKeyword)
@@ -137,6 +156,16 @@ ScaleLineKind KindOf(std::string_view start, std::uint64_t length) {
         default:
             return ScaleLineKind::kUnknown;
     }
+}
+
+// The PLU number of a record line: six characters of an article's, the
+// number in full of a command's, which "%06d" writes in six or more.
+LineField NumberFieldOf(ScaleLineKind kind, std::uint64_t length) {
+    const std::size_t spaces = kind == ScaleLineKind::kCommand207 ? type0::kCommandSpaces207 : 0;
+    if ((kind != ScaleLineKind::kCommand207 && kind != ScaleLineKind::kCommand208) ||
+        length < kPluno.at + kPluno.width + spaces || length > Type0Reader::kKeptLength)
+        return kPluno;
+    return {kPluno.at, static_cast<std::size_t>(length) - kPluno.at - spaces};
 }
 
 std::string Characters(std::uint64_t n) {
@@ -249,6 +278,16 @@ void CheckLayout(std::string_view line, const LineLayout& layout, LineIssues& is
     fixedUpTo(line.size());
 }
 
+// A command's number as "%06d" writes it: digits, a minus sign first allowed.
+void CheckCommandNumber(std::string_view line, LineField f, LineIssues& issues) {
+    const std::string_view found = FieldIn(line, f);
+    if (CommandNumber(found)) return;
+    std::size_t bad = 0;
+    while (bad < found.size() && (IsDigit(found[bad]) || (bad == 0 && found[bad] == '-'))) ++bad;
+    if (bad == found.size()) bad = 0;
+    issues.Mismatch(f.at + bad, "pluno", std::to_string(f.width) + " digits", found);
+}
+
 void CheckContent(const ScaleTextLine& line, LineIssues& issues) {
     switch (line.kind) {
         case ScaleLineKind::kPassThrough:
@@ -273,8 +312,14 @@ void CheckContent(const ScaleTextLine& line, LineIssues& issues) {
                     " (a command), at least " + std::to_string(type0::kPassThroughWidth) +
                     " (a pass-through line) or REPEAT_TRS, found " + Characters(line.length));
             return;
+        case ScaleLineKind::kCommand207:
+        case ScaleLineKind::kCommand208: {
+            const LineField number = NumberFieldOf(line.kind, line.length);
+            CheckLayout(line.text, LayoutOf(line.kind, FieldIn(line.text, number)), issues);
+            return CheckCommandNumber(line.text, number, issues);
+        }
         default:
-            return CheckLayout(line.text, LayoutOf(line.kind), issues);
+            return CheckLayout(line.text, LayoutOf(line.kind, {}), issues);
     }
 }
 
@@ -319,10 +364,10 @@ bool Type0Reader::Finish() {
                              "'s 207 line has no 208 line after it: the file ends"));
         pending207_.reset();
     }
-    if (wants208_ && !readBackStopped_) {
+    if (readBack_.EndsWaiting() && !readBackStopped_) {
         readBackStopped_ = true;
-        readBack_.line = readBack207Line_;
-        readBack_.reason = "a 207 line with no 208 line after it";
+        readBackEnd_.line = readBack_.WaitingLine();
+        readBackEnd_.reason = "a 207 line with no 208 line after it";
     }
     return errors_ == 0;
 }
@@ -382,8 +427,9 @@ void Type0Reader::CheckPairing(const ScaleTextLine& line, std::vector<Diagnostic
     };
     const std::optional<Pending207> pending = std::exchange(pending207_, std::nullopt);
     if (pending && line.kind == PartnerOf(pending->kind)) {
-        const std::string_view pluno = FieldIn(line.text, kPluno);
-        if (pluno != pending->pluno) differs(kPluno, "pluno", pending->pluno, pluno);
+        const LineField number = NumberFieldOf(line.kind, line.length);
+        const std::string_view pluno = FieldIn(line.text, number);
+        if (pluno != pending->pluno) differs(number, "pluno", pending->pluno, pluno);
         // An article's operation is its template's, and checked as such.
         const std::string_view operation = FieldIn(line.text, kOperation);
         if (line.kind == ScaleLineKind::kCommand208 && operation != pending->operation)
@@ -398,43 +444,34 @@ void Type0Reader::CheckPairing(const ScaleTextLine& line, std::vector<Diagnostic
                      " before it");
     }
     if (Is207(line.kind)) {
-        pending207_ = Pending207{line.kind, line.number, std::string(FieldIn(line.text, kPluno)),
-                                 std::string(FieldIn(line.text, kOperation))};
+        pending207_ =
+            Pending207{line.kind, line.number,
+                       std::string(FieldIn(line.text, NumberFieldOf(line.kind, line.length))),
+                       std::string(FieldIn(line.text, kOperation))};
     }
 }
 
 void Type0Reader::FollowReadBack(const ScaleTextLine& line, bool terminated) {
     if (readBackStopped_) return;
-    const std::size_t wanted = wants208_ ? kArticle208Length : kArticle207Length;
-    if (line.length == wanted && (wants208_ || terminated)) {
-        if (wants208_) ++readBack_.articles;
-        wants208_ = !wants208_;
-        readBack207Line_ = line.number;
-        return;
-    }
-    readBackStopped_ = true;
-    readBack_.line = line.number;
-    switch (line.kind) {
-        case ScaleLineKind::kCommand207:
-        case ScaleLineKind::kCommand208:
-            readBack_.reason = "a command line";
+    const ReadBackLine kind = ClassifyReadBackLine(line.text, line.length);
+    switch (readBack_.Take(kind, line.number, line.length, terminated)) {
+        case Type0ReadBack::Step::kWaits:
             return;
-        case ScaleLineKind::kPassThrough:
-            readBack_.reason = "a pass-through line";
+        case Type0ReadBack::Step::kArticle:
+            ++readBackEnd_.articles;
             return;
-        case ScaleLineKind::kKeyword:
-            readBack_.reason = "a REPEAT_TRS line";
+        case Type0ReadBack::Step::kCommand:
+            ++readBackEnd_.commands;
             return;
-        default:
-            break;
+        case Type0ReadBack::Step::kCopy:
+            ++readBackEnd_.copied;
+            return;
+        case Type0ReadBack::Step::kStop:
+            readBackStopped_ = true;
+            readBackEnd_.line = line.number;
+            readBackEnd_.reason = readBack_.StopReason();
+            return;
     }
-    if (line.length == wanted) {
-        readBack_.reason = "a 207 line without a line end";
-        return;
-    }
-    readBack_.reason = "a line of " + Characters(line.length) + " where " +
-                       (wants208_ ? "a 208 line of " : "a 207 line of ") + Characters(wanted) +
-                       " belongs";
 }
 
 void Type0Reader::Emit(Diagnostic issue) {
