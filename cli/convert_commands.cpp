@@ -92,6 +92,7 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     options.input = args.input == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = args.output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
     options.encoding = EncodingNamed(args.encoding);
+    options.pathEncoding = platform::PathEncoding::kUtf8;
     InterruptCleanup cleanup;
     options.temporaryFiles = &cleanup;
     const TargetKindCheck targetCheck(rules.outputKind);
@@ -126,6 +127,7 @@ int RunCheck(const CheckArguments& args) {
     options.input = args.source == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = OutputSink::kNothing;
     options.encoding = EncodingNamed(args.encoding);
+    options.pathEncoding = platform::PathEncoding::kUtf8;
     CPluConverter converter;
     converter.SetInputPath(args.source.c_str());
     converter.SetOptions(options);

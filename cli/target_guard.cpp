@@ -1,9 +1,9 @@
 #include "target_guard.h"
 
 #include <algorithm>
-#include <fstream>
 
 #include "console.h"
+#include "io/input_file.h"
 
 namespace pluconv::cli {
 namespace {
@@ -41,11 +41,17 @@ const char* KindName(WrittenKind kind) {
     return "";
 }
 
+// The first bytes of a file, as many as it has; none when it cannot be read.
 std::string Head(const std::string& path, std::size_t size = kHeadSize) {
-    std::ifstream file(path, std::ios::binary);
+    InputFile file;
     std::string head(size, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.gcount()));
+    std::size_t got = 0;
+    if (file.Open(path.c_str(), platform::PathEncoding::kUtf8)) {
+        std::ptrdiff_t n = 1;
+        while (got < size && (n = file.Read(head.data() + got, size - got)) > 0)
+            got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
     return head;
 }
 

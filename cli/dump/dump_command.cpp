@@ -41,7 +41,7 @@ int RunDump(const DumpArguments& args) {
 
 bool DumpInput::Open(const std::string& path) {
     name_ = DisplayName(path, true);
-    if (path != "-") return file_.Open(path.c_str()) || Failed();
+    if (path != "-") return file_.Open(path.c_str(), platform::PathEncoding::kUtf8) || Failed();
     file_.OpenStandardInput();
     return true;
 }

@@ -6,6 +6,7 @@
 #include "console.h"
 #include "io/platform_file.h"
 #include "standard_output.h"
+#include "wide_text.h"
 
 namespace pluconv::cli {
 namespace {
@@ -17,10 +18,7 @@ bool IsConsole(HANDLE handle) {
 
 // A console takes UTF-16 and shows it whatever its code page.
 bool WriteConsoleText(HANDLE handle, std::string_view utf8) {
-    const int size =
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+    const std::wstring wide = WideOf(utf8);
     DWORD written = 0;
     return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
            written == wide.size();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "io/platform_file.h"
+
 namespace pluconv {
 
 class DiagnosticObserver;
@@ -24,6 +26,7 @@ struct ConversionOptions {
     TemporaryFileWatcher* temporaryFiles = nullptr;
     // Asked before an existing file is replaced; borrowed.
     const ReplaceCheck* replaceCheck = nullptr;
+    platform::PathEncoding pathEncoding = platform::PathEncoding::kSystem;
 };
 
 }  // namespace pluconv

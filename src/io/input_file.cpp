@@ -6,9 +6,9 @@ InputFile::~InputFile() {
     if (handle_ != platform::kNoHandle && !borrowed_) platform::Close(handle_);
 }
 
-bool InputFile::Open(const char* path) {
+bool InputFile::Open(const char* path, platform::PathEncoding encoding) {
     if (path == nullptr) return false;
-    handle_ = platform::OpenForReading(path);
+    handle_ = platform::OpenForReading(path, encoding);
     if (handle_ == platform::kNoHandle) error_ = platform::LastError();
     return handle_ != platform::kNoHandle;
 }

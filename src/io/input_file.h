@@ -13,7 +13,7 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    bool Open(const char* path);
+    bool Open(const char* path, platform::PathEncoding encoding = platform::PathEncoding::kSystem);
     void OpenStandardInput();
     // Bytes read, 0 at the end of the file, -1 on a read error.
     std::ptrdiff_t Read(char* buffer, std::size_t size);

@@ -35,7 +35,7 @@ bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& o
         case OutputSink::kPath:
             break;
     }
-    return output.Open(path, options.temporaryFiles, options.replaceCheck);
+    return output.Open(path, options.temporaryFiles, options.replaceCheck, options.pathEncoding);
 }
 
 int ReadFailed(Diagnostics& diagnostics, const LineReader& reader, const InputFile& input) {

@@ -6,8 +6,9 @@ namespace pluconv {
 
 OutputFile::~OutputFile() = default;
 
-bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check) {
-    if (!target_.Begin(path, watcher, check)) {
+bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check,
+                      platform::PathEncoding encoding) {
+    if (!target_.Begin(path, watcher, check, encoding)) {
         Fail("create");
         return false;
     }

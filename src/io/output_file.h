@@ -26,7 +26,8 @@ public:
     // `watcher`, when given, is told where the temporary file is; `check`,
     // when given, may refuse to replace an existing file.
     bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr,
-              const ReplaceCheck* check = nullptr);
+              const ReplaceCheck* check = nullptr,
+              platform::PathEncoding encoding = platform::PathEncoding::kSystem);
     // Standard output is written as it comes; what is dropped is only what
     // the buffer still holds.
     void OpenStandardOutput();

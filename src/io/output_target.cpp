@@ -24,8 +24,8 @@ private:
 
 }  // namespace
 
-bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher,
-                         const ReplaceCheck* check) {
+bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check,
+                         platform::PathEncoding encoding) {
     Abandon();
     watcher_ = watcher;
     refusal_.clear();
@@ -35,7 +35,7 @@ bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher,
         platform::SetNotFoundError();
         return false;
     }
-    if (!platform::LocateOutput(path, place_)) return false;
+    if (!platform::LocateOutput(path, place_, encoding)) return false;
     if (place_.kind == platform::OutputKind::kOther) {
         file_ = platform::OpenDirect(place_);
         platform::ReleasePlace(place_);

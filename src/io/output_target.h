@@ -45,7 +45,8 @@ public:
 
     // `watcher`, when given, is borrowed until the output is committed or
     // abandoned; `check`, when given, only during the call.
-    bool Begin(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check);
+    bool Begin(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check,
+               platform::PathEncoding encoding);
     void BeginStandardOutput();
     platform::Handle File() const { return file_; }
 

@@ -27,7 +27,12 @@ using NativePath = std::wstring;
 using NativePath = std::string;
 #endif
 
-Handle OpenForReading(const char* path);
+// How a path's bytes name a file on Windows: in the ANSI code page, as the
+// exported functions take them, or in UTF-8, which holds every name, as the
+// tool passes them. POSIX passes the bytes as they stand either way.
+enum class PathEncoding { kSystem, kUtf8 };
+
+Handle OpenForReading(const char* path, PathEncoding encoding = PathEncoding::kSystem);
 Handle StandardInput();
 Handle StandardOutput();
 // Bytes read, 0 at the end of the file, -1 on a read error.
@@ -76,7 +81,8 @@ struct OutputPlace {
     std::int64_t group = -1;
 };
 
-bool LocateOutput(const char* path, OutputPlace& place);
+bool LocateOutput(const char* path, OutputPlace& place,
+                  PathEncoding encoding = PathEncoding::kSystem);
 void ReleasePlace(OutputPlace& place);
 Handle OpenDirect(const OutputPlace& place);
 // Opens the file found (kRegular) for reading what it holds: on POSIX only

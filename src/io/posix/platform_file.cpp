@@ -155,7 +155,7 @@ bool RemoveIfStale(int held, const std::string& name) {
 
 }  // namespace
 
-Handle OpenForReading(const char* path) {
+Handle OpenForReading(const char* path, PathEncoding /*encoding*/) {
     WalkedPath walked;
     if (!WalkPath(path, walked)) return kNoHandle;
     const int follow = walked.kernelLink ? 0 : O_NOFOLLOW;
@@ -243,7 +243,7 @@ bool LinkedPath(const WalkedPath& walked, std::string& path) {
     return true;
 }
 
-bool LocateOutput(const char* path, OutputPlace& place) {
+bool LocateOutput(const char* path, OutputPlace& place, PathEncoding /*encoding*/) {
     place = {};
     WalkedPath walked;
     if (!WalkPath(path, walked)) return false;

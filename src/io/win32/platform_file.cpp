@@ -41,14 +41,16 @@ DWORD TransferSize(std::size_t size) {
     return static_cast<DWORD>(std::min(size, kMaxTransfer));
 }
 
-// A path in UTF-16, read in the code page that the system's ANSI file calls
-// read it in.
-bool Widen(const char* path, std::wstring& wide) {
-    const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-    const int size = MultiByteToWideChar(codePage, 0, path, -1, nullptr, 0);
+// A path in UTF-16: UTF-8, or read in the code page that the system's ANSI
+// file calls read it in. Bytes that are not UTF-8 name no file.
+bool Widen(const char* path, std::wstring& wide, PathEncoding encoding) {
+    const bool utf8 = encoding == PathEncoding::kUtf8;
+    const UINT codePage = utf8 ? CP_UTF8 : AreFileApisANSI() ? CP_ACP : CP_OEMCP;
+    const DWORD flags = utf8 ? MB_ERR_INVALID_CHARS : 0;
+    const int size = MultiByteToWideChar(codePage, flags, path, -1, nullptr, 0);
     if (size <= 0) return false;
     wide.assign(static_cast<std::size_t>(size), L'\0');
-    if (MultiByteToWideChar(codePage, 0, path, -1, wide.data(), size) != size) return false;
+    if (MultiByteToWideChar(codePage, flags, path, -1, wide.data(), size) != size) return false;
     wide.pop_back();  // the terminator
     return true;
 }
@@ -143,8 +145,10 @@ bool HeldByAnother(const OutputPlace& place) {
 
 }  // namespace
 
-Handle OpenForReading(const char* path) {
-    return Wrap(CreateFileA(path, GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
+Handle OpenForReading(const char* path, PathEncoding encoding) {
+    std::wstring wide;
+    if (!Widen(path, wide, encoding)) return kNoHandle;
+    return Wrap(CreateFileW(wide.c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
@@ -208,10 +212,10 @@ long ProcessId() {
     return static_cast<long>(GetCurrentProcessId());
 }
 
-bool LocateOutput(const char* path, OutputPlace& place) {
+bool LocateOutput(const char* path, OutputPlace& place, PathEncoding encoding) {
     place = {};
     std::wstring wide;
-    if (!Widen(path, wide) || !LongForm(wide, place.path)) return false;
+    if (!Widen(path, wide, encoding) || !LongForm(wide, place.path)) return false;
     // Opened only to learn what the name stands for, through any links.
     const HANDLE existing =
         CreateFileW(place.path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
