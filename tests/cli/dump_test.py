@@ -210,6 +210,51 @@ class CsvTest(DumpTest):
         self.assertIn(b',"\xd0\xaf\xd0\xb1\xd0\xbb\xd0\xbe\xd0\xba\xd0\xb8, ""', out)
 
 
+class PriceAndTextTest(DumpTest):
+    """Prices whose tenths digit is 0, and a CR inside a text, as each view
+    shows them."""
+
+    SOURCE = (b"1,2000000015305,0,1.09,0,0,0,0,0,0,0,0,0,Apples\r\n"
+              b"2,42,0,0.05,0,0,0,0,0,0,0,0,0,Pears\r\n")
+
+    def test_a_price_with_a_zero_tenths_digit_in_every_view(self):
+        binary = self.binary_of(self.SOURCE)
+        changed = self.binary_of(self.SOURCE.replace(b"1.09", b"10.90"))
+        table, _ = self.dump(binary)
+        source, _ = self.dump(binary, "--format", "source")
+        document, _ = self.dump(binary, "--format", "json")
+        rows, _ = self.dump(binary, "--format", "csv")
+        scale_text = self.run_tool("to-scale-text", "--type", "0", "-", "-", stdin=self.SOURCE)
+        self.write("x.txt", scale_text.stdout)
+        shown = self.run_tool("dump", "--scale-text", "x.txt")
+        self.write("a.plu", binary)
+        self.write("b.plu", changed)
+        diff = self.run_tool("dump", "--diff", "a.plu", "b.plu")
+        records = json.loads(document)[0]["records"]
+        csv_rows = list(csv.reader(io.StringIO(rows.decode(), newline="")))
+        views = {
+            "table": [line.split()[5] for line in table.decode().splitlines()[1:]],
+            "source": [line.split(",")[3] for line in source.decode().splitlines()],
+            "json": [str(record["price"]) for record in records],
+            "csv": [row[5] for row in csv_rows[1:]],
+            "scale text": [line.split()[6] for line in shown.stdout.decode().splitlines()[1::2]],
+        }
+        expected = {"json": ["109", "5"]}
+        for view, prices in views.items():
+            with self.subTest(view=view):
+                self.assertEqual(prices, expected.get(view, ["1.09", "0.05"]))
+        self.assertIn("  PLU 1: price 1.09 -> 10.90\n", diff.stdout.decode())
+
+    def test_a_cr_inside_a_text_stays_inside_its_cell(self):
+        binary = self.binary_of(self.SOURCE)
+        data = patched(binary, binary.index(b"Apples"), b"App\rles")
+        rows, _ = self.dump(data, "--format", "csv")
+        csv_rows = list(csv.reader(io.StringIO(rows.decode(), newline="")))
+        self.assertEqual([row[4] for row in csv_rows], ["text", "App\rles", "Pears"])
+        document, _ = self.dump(data, "--format", "json")
+        self.assertEqual(json.loads(document)[0]["records"][0]["text"], "App\rles")
+
+
 class SourceTest(DumpTest):
     def source_of(self, data, status=0):
         out, said = self.dump(data, "--format", "source", status=status)
