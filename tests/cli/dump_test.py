@@ -301,6 +301,36 @@ class DiffTest(DumpTest):
             "  PLU 12: price 19.90 -> 21.50\n"
             "1 difference: 1 changed\n", ""))
 
+    def test_each_field_changed_alone(self):
+        fields = ["pluno", "itemCode", "field3", "price", "field5", "field6", "field7", "field8",
+                  "field9", "field10", "field11", "field12", "field13", "text"]
+        before = "1,2000000015305,1,1.09,2,3,4,1,5,6,1,1,1,Apples".split(",")
+        cases = [
+            ("itemCode", "2000000015312", "2000000015305 -> 2000000015312"),
+            ("field3", "2", "1 -> 2"),
+            ("price", "2.09", "1.09 -> 2.09"),
+            ("field5", "9", "2 -> 9"),
+            ("field6", "8", "3 -> 8"),
+            ("field7", "7", "4 -> 7"),
+            ("field8", "0", "1 -> 0"),
+            ("field9", "9", "5 -> 9"),
+            ("field10", "8", "6 -> 8"),
+            ("field11", "0", "1 -> 0"),
+            ("field12", "0", "1 -> 0"),
+            ("field13", "0", "1 -> 0"),
+            ("text", "Pears", '"Apples" -> "Pears"'),
+        ]
+        a = self.binary_of((",".join(before) + "\r\n").encode())
+        for field, value, change in cases:
+            with self.subTest(field=field):
+                after = list(before)
+                after[fields.index(field)] = value
+                b = self.binary_of((",".join(after) + "\r\n").encode())
+                self.assertEqual(self.diff(a, b, 4), (
+                    "before the first command:\n"
+                    f"  PLU 1: {field} {change}\n"
+                    "1 difference: 1 changed\n", ""))
+
     def test_articles_added_removed_and_changed_in_several_fields(self):
         new = self.binary_of(self.example_source
                              .replace(b"\r\n5,2000000057628,", b"\r\n55,2000000057628,")
