@@ -437,8 +437,9 @@ class ScaleTextTest(DumpTest):
 
 
 class OutputFailureTest(DumpTest):
-    """Standard output that cannot take what is written: a full disk fails the
-    run with the reason, a reader that went away fails it in silence."""
+    """Standard output that cannot take what is written, for every view and
+    for check's diagnostics: a full disk fails the run with the reason, a
+    reader that went away fails it in silence."""
 
     NO_SPACE = "pluconv: <stdout>: No space left on device\n"
 
@@ -450,6 +451,13 @@ class OutputFailureTest(DumpTest):
             self.write(f"{name}.plu", self.binary_of((self.dir / f"{name}.txt").read_bytes()))
         scale_text = self.run_tool("to-scale-text", "--type", "0", "a.txt", "a.scale.txt")
         self.assertEqual(scale_text.returncode, 0, scale_text.stderr)
+        # A warning for each line, which check writes to standard output.
+        self.write("warned.txt", b"".join(b"%d;42;0;9.99;0;0;0;0;0;0;0;0;0;Apples\r\n" % n
+                                          for n in range(1, 20001)))
+        checked = ("warned.txt: 20000 lines read: 0 articles, 0 commands, 20000 lines skipped; "
+                   "20000 warnings\n")
+        # What each command says on standard error besides a failed write.
+        self.summaries = {"check": checked}
         self.commands = {
             "table": ["dump", "a.plu"],
             "source": ["dump", "a.plu", "--format", "source"],
@@ -458,6 +466,7 @@ class OutputFailureTest(DumpTest):
             "diff": ["dump", "--diff", "a.plu", "b.plu"],
             "scale text": ["dump", "--scale-text", "a.scale.txt"],
             "help": ["--help"],
+            "check": ["check", "warned.txt"],
         }
 
     def test_a_full_disk_fails_every_view(self):
@@ -465,7 +474,8 @@ class OutputFailureTest(DumpTest):
             with self.subTest(view=view), open("/dev/full", "wb") as full:
                 result = subprocess.run([PLUCONV, *args], cwd=self.dir, stdout=full,
                                         stderr=subprocess.PIPE, timeout=60)
-                self.assertEqual((result.returncode, result.stderr.decode()), (1, self.NO_SPACE))
+                said = self.NO_SPACE + self.summaries.get(view, "")
+                self.assertEqual((result.returncode, result.stderr.decode()), (1, said))
 
     def test_a_reader_that_quits_fails_every_view_without_a_signal_or_a_word(self):
         for view, args in self.commands.items():
@@ -477,7 +487,8 @@ class OutputFailureTest(DumpTest):
                     tool.stdout.read(1)
                     tool.stdout.close()
                     said = tool.stderr.read().decode()
-                    self.assertEqual((tool.wait(timeout=60), said), (1, ""))
+                    self.assertEqual((tool.wait(timeout=60), said),
+                                     (1, self.summaries.get(view, "")))
 
 
 class ArgumentTest(DumpTest):
