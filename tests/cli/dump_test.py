@@ -399,6 +399,20 @@ class ScaleTextTest(DumpTest):
         self.assertEqual(result.returncode, 0, result.stderr)
         return result.stdout
 
+    def test_upper_case_hex_flags_read_as_lower_case(self):
+        flags_at = 94  # of a 207 line, four hexadecimal digits
+        lines = self.type0_of(b"1,2000000015305,1,1.09,2,3,4,1,5,6,1,1,1,Apples\r\n").split(b"\r\n")
+        for lower in (b"00ab", b"0f0f", b"c0de"):
+            with self.subTest(flags=lower):
+                shown = []
+                for flags in (lower, lower.upper()):
+                    patched_lines = [lines[0][:flags_at] + flags + lines[0][flags_at + 4:]]
+                    self.write("x.txt", b"\r\n".join(patched_lines + lines[1:]))
+                    result = self.run_tool("dump", "--scale-text", "x.txt")
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    shown.append((result.stdout, result.stderr))
+                self.assertEqual(shown[1], shown[0])
+
     def test_the_example_as_a_table_and_where_the_read_back_stops(self):
         scale_text = self.write("x.txt", self.type0_of(self.example_source))
         result = self.run_tool("dump", "--scale-text", scale_text)
