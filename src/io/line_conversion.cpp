@@ -32,6 +32,9 @@ bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& o
         case OutputSink::kNothing:
             output.OpenDiscarding();
             return true;
+        case OutputSink::kMemory:
+            output.OpenMemory(*options.outputBytes);
+            return true;
         case OutputSink::kPath:
             break;
     }

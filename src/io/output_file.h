@@ -33,6 +33,8 @@ public:
     void OpenStandardOutput();
     // Takes every write and keeps nothing, for a conversion run only to check its input.
     void OpenDiscarding();
+    // Writes into `bytes`, emptied first, which must outlive the output.
+    void OpenMemory(std::string& bytes);
 
     // Inline while the buffer has room, as it nearly always has.
     void Write(const char* data, std::size_t size) {
@@ -75,6 +77,8 @@ private:
     // Write() past the buffer's room, or discarding.
     void WriteThrough(const char* data, std::size_t size);
     void Flush();
+    // The bytes to the target at its current position.
+    bool WriteOut(const char* data, std::size_t size);
     void Fail(const char* operation);
 
     OutputTarget target_;
@@ -83,6 +87,8 @@ private:
     std::int64_t position_ = 0;  // logical write position, buffer included
     bool open_ = false;
     bool discarding_ = false;
+    std::string* memory_ = nullptr;
+    std::size_t memoryPosition_ = 0;
     bool failed_ = false;
     const char* failedOperation_ = "";
     int error_ = 0;

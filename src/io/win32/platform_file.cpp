@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -41,12 +42,13 @@ DWORD TransferSize(std::size_t size) {
     return static_cast<DWORD>(std::min(size, kMaxTransfer));
 }
 
-// A path in UTF-16: UTF-8, or read in the code page that the system's ANSI
-// file calls read it in. Bytes that are not UTF-8 name no file.
-bool Widen(const char* path, std::wstring& wide, PathEncoding encoding) {
-    const bool utf8 = encoding == PathEncoding::kUtf8;
-    const UINT codePage = utf8 ? CP_UTF8 : AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-    const DWORD flags = utf8 ? MB_ERR_INVALID_CHARS : 0;
+// A path in UTF-16, read in the code page that the system's ANSI file calls
+// read it in, or as UTF-8, where an invalid sequence fails it.
+bool Widen(const char* path, std::wstring& wide, PathEncoding encoding = PathEncoding::kSystem) {
+    const UINT codePage = encoding == PathEncoding::kUtf8 ? CP_UTF8
+                          : AreFileApisANSI()             ? CP_ACP
+                                                          : CP_OEMCP;
+    const DWORD flags = encoding == PathEncoding::kUtf8 ? MB_ERR_INVALID_CHARS : 0;
     const int size = MultiByteToWideChar(codePage, flags, path, -1, nullptr, 0);
     if (size <= 0) return false;
     wide.assign(static_cast<std::size_t>(size), L'\0');
@@ -146,6 +148,9 @@ bool HeldByAnother(const OutputPlace& place) {
 }  // namespace
 
 Handle OpenForReading(const char* path, PathEncoding encoding) {
+    if (encoding == PathEncoding::kSystem)
+        return Wrap(CreateFileA(path, GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     std::wstring wide;
     if (!Widen(path, wide, encoding)) return kNoHandle;
     return Wrap(CreateFileW(wide.c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
@@ -337,17 +342,26 @@ void RemoveFile(const wchar_t* path) {
     DeleteFileW(path);
 }
 
+// As UTF-8, the form every text of the tool and the kit takes: the system's
+// text is in the language of its user, which the ANSI code page may lack.
 std::string ErrorText(int error) {
     if (const char* own = OwnErrorText(error)) return own;
-    char buffer[512];
-    DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                static_cast<DWORD>(error), 0, buffer, sizeof buffer, nullptr);
+    wchar_t buffer[512];
+    DWORD size = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                static_cast<DWORD>(error), 0, buffer,
+                                static_cast<DWORD>(std::size(buffer)), nullptr);
     // The system's texts end in a full stop and a line end.
-    while (size > 0 && (buffer[size - 1] == '\r' || buffer[size - 1] == '\n' ||
-                        buffer[size - 1] == '.' || buffer[size - 1] == ' '))
+    while (size > 0 && (buffer[size - 1] == L'\r' || buffer[size - 1] == L'\n' ||
+                        buffer[size - 1] == L'.' || buffer[size - 1] == L' '))
         --size;
-    if (size == 0) return "error " + std::to_string(error);
-    return std::string(buffer, size);
+    const int bytes = size == 0 ? 0
+                                : WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(size),
+                                                      nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return "error " + std::to_string(error);
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(size), text.data(), bytes, nullptr,
+                        nullptr);
+    return text;
 }
 
 }  // namespace pluconv::platform
