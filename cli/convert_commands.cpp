@@ -20,6 +20,16 @@ SourceEncoding EncodingNamed(const std::string& name) {
     return name == "utf-8" ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
 }
 
+void SetInputFormat(ConversionOptions& options, const InputFormatArguments& format) {
+    if (format.from == "csv") options.format = SourceFormat::kCsv;
+    if (format.separator == "tab")
+        options.csv.separator = '\t';
+    else if (format.separator.size() == 1)
+        options.csv.separator = format.separator[0];
+    options.csv.decimalComma = format.decimalComma;
+    options.csv.encodingGiven = format.encodingGiven;
+}
+
 // The integer a checked scale type holds, saturated to int.
 int ScaleTypeOf(const std::string& text) {
     long long value = 0;
@@ -41,6 +51,8 @@ ConversionRules RulesOf(Conversion conversion) {
             return {FileKind::kBinary, true};
         case Conversion::kToScaleText:
             return {FileKind::kScaleText, true};
+        case Conversion::kImport:
+            return {FileKind::kSource, true};
         case Conversion::kFromScaleText:
             break;
     }
@@ -53,6 +65,8 @@ int Convert(Conversion conversion, CPluConverter& converter, const ConversionArg
             return converter.ConvertToBinary(0);
         case Conversion::kToScaleText:
             return converter.ConvertToScaleText(ScaleTypeOf(args.scaleType));
+        case Conversion::kImport:
+            return converter.ConvertSpreadsheetToSource();
         case Conversion::kFromScaleText:
             break;
     }
@@ -86,6 +100,7 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     options.input = args.input == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = args.output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
     options.encoding = EncodingNamed(args.encoding);
+    SetInputFormat(options, args.format);
     InterruptCleanup cleanup;
     options.temporaryFiles = &cleanup;
     CPluConverter converter;
@@ -118,6 +133,7 @@ int RunCheck(const CheckArguments& args) {
     options.input = args.source == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = OutputSink::kNothing;
     options.encoding = EncodingNamed(args.encoding);
+    SetInputFormat(options, args.format);
     CPluConverter converter;
     converter.SetInputPath(args.source.c_str());
     converter.SetOptions(options);

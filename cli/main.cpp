@@ -18,6 +18,7 @@ constexpr const char* kUsage =
     "usage: pluconv to-binary SOURCE BINARY\n"
     "       pluconv to-scale-text --type 0|1 SOURCE SCALETEXT\n"
     "       pluconv from-scale-text SCALETEXT SOURCE\n"
+    "       pluconv import SPREADSHEET SOURCE\n"
     "       pluconv check SOURCE [--for binary|0|1]\n"
     "       pluconv dump BINARY [--format table|source|json|csv] [--codepage 1251|866]\n"
     "       pluconv dump --diff A B | --scale-text SCALETEXT [--codepage 1251|866]\n"
@@ -40,11 +41,14 @@ constexpr const char* kFooter =
     "  pluconv to-scale-text --type 0 articles.txt articles.scale.txt\n"
     "  pluconv from-scale-text articles.scale.txt articles.txt\n"
     "  pluconv check articles.txt --for 1\n"
+    "  pluconv to-binary --from csv articles.csv articles.plu\n"
+    "  pluconv dump articles.plu --format spreadsheet --separator ';' --decimal-comma --bom "
+    "> articles.csv\n"
     "  pluconv dump articles.plu --format csv > articles.csv\n"
     "  pluconv dump --diff old.plu new.plu\n";
 
-constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text", "check",
-                                     "dump"};
+constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text",
+                                     "import",    "check",         "dump"};
 
 // A console tool shows the library's message on standard error, on every
 // platform, rather than in a window.
@@ -81,13 +85,38 @@ CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std:
             "INTEGER"));
 }
 
-void AddEncodingOption(CLI::App& command, std::string& encoding) {
-    command
+CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding) {
+    return command
         .add_option("--encoding", encoding,
                     "how the source's texts are written: windows-1251 (the scale's bytes, as "
                     "they stand) or utf-8 (converted for the scale)")
         ->check(CLI::IsMember({"windows-1251", "utf-8"}))
         ->capture_default_str();
+}
+
+// --separator and --decimal-comma, for reading and for writing a spreadsheet.
+void AddDialectOptions(CLI::App& command, std::string& separator, bool& decimalComma) {
+    command
+        .add_option("--separator", separator,
+                    "the spreadsheet's separator: ',', ';' or tab (read: found from the file "
+                    "when not given)")
+        ->check(CLI::IsMember({",", ";", "tab"}));
+    command.add_flag("--decimal-comma", decimalComma,
+                     "a comma for the decimal point in price and field10 (read: also whenever "
+                     "the separator is not ',')");
+}
+
+// --from and the spreadsheet's dialect, and whether --encoding was given.
+void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormatArguments& format) {
+    command
+        .add_option("--from", format.from,
+                    "what the input is: source (PLU source text) or csv (a spreadsheet's CSV "
+                    "with a header row)")
+        ->check(CLI::IsMember({"source", "csv"}))
+        ->capture_default_str();
+    AddDialectOptions(command, format.separator, format.decimalComma);
+    command.parse_complete_callback(
+        [encoding, &format] { format.encodingGiven = encoding->count() > 0; });
 }
 
 struct FileArgument {
@@ -114,6 +143,11 @@ constexpr ConversionCommand kConversions[] = {
      "Convert PLU source text into scale text",
      {"SOURCE", "PLU source text file, - for standard input"},
      {"SCALETEXT", "scale text file to write, - for standard output"}},
+    {Conversion::kImport,
+     "import",
+     "Convert a spreadsheet's CSV into PLU source text",
+     {"SPREADSHEET", "CSV file with a header row, - for standard input"},
+     {"SOURCE", "PLU source text file to write, - for standard output"}},
     {Conversion::kFromScaleText,
      "from-scale-text",
      "Convert type-0 scale text back into PLU source text",
@@ -134,7 +168,15 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
     command->add_flag("--force", args->force,
                       "convert a binary PLU file given as source, and replace an existing file "
                       "that is not of the kind written");
-    AddEncodingOption(*command, args->encoding);
+    CLI::Option* encoding = AddEncodingOption(*command, args->encoding);
+    if (conversion.conversion == Conversion::kImport) {
+        args->format.from = "csv";
+        AddDialectOptions(*command, args->format.separator, args->format.decimalComma);
+        command->parse_complete_callback(
+            [encoding, args] { args->format.encodingGiven = encoding->count() > 0; });
+    } else if (conversion.conversion != Conversion::kFromScaleText) {
+        AddInputFormatOptions(*command, encoding, args->format);
+    }
     if (conversion.conversion == Conversion::kToScaleText)
         AddScaleTypeOption(*command, "--type", args->scaleType, "scale type, 0 or 1")->required();
     command->callback([which = conversion.conversion, args, &exitStatus] {
@@ -154,7 +196,7 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
         ->check(CLI::IsMember({"binary", "0", "1"}))
         ->capture_default_str();
     command->add_flag("-q,--quiet", args->quiet, "show errors only; the exit status still tells");
-    AddEncodingOption(*command, args->encoding);
+    AddInputFormatOptions(*command, AddEncodingOption(*command, args->encoding), args->format);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 

@@ -40,6 +40,26 @@ KindInfo InfoOf(DiagnosticKind kind) {
             return {"file-failed", Severity::kError};
         case DiagnosticKind::kLineTooLong:
             return {"line-too-long", Severity::kError};
+        case DiagnosticKind::kRequiredColumn:
+            return {"required-column", Severity::kError};
+        case DiagnosticKind::kColumnMissing:
+            return {"column-missing", Severity::kWarning};
+        case DiagnosticKind::kColumnUnknown:
+            return {"column-unknown", Severity::kWarning};
+        case DiagnosticKind::kUnclosedQuote:
+            return {"unclosed-quote", Severity::kError};
+        case DiagnosticKind::kLineEndInQuotes:
+            return {"line-end-in-quotes", Severity::kWarning};
+        case DiagnosticKind::kRowLength:
+            return {"row-length", Severity::kWarning};
+        case DiagnosticKind::kCellNotNumber:
+            return {"cell-not-number", Severity::kWarning};
+        case DiagnosticKind::kCellFormatted:
+            return {"cell-formatted", Severity::kNote};
+        case DiagnosticKind::kItemCodeExponent:
+            return {"item-code-exponent", Severity::kError};
+        case DiagnosticKind::kCommandIgnored:
+            return {"command-ignored", Severity::kWarning};
     }
     return {"unknown", Severity::kError};
 }

@@ -22,6 +22,17 @@ enum class DiagnosticKind {
     kEncoding,          // invalid UTF-8, or a character Windows-1251 cannot hold
     kFileFailed,        // a file could not be opened, read or written
     kLineTooLong,       // a line longer than the reader takes: the conversion fails
+    // Spreadsheet rows (CSV):
+    kRequiredColumn,    // the header has no `pluno` or no `price` column: the conversion fails
+    kColumnMissing,     // the header has no column for a field, which reads 0
+    kColumnUnknown,     // a header cell names no field, or one named before: ignored
+    kUnclosedQuote,     // a quoted cell the input ends in: the conversion fails
+    kLineEndInQuotes,   // a line end inside a quoted cell, read as a space
+    kRowLength,         // a row of fewer or more cells than the header
+    kCellNotNumber,     // a numeric cell that is not a plain number
+    kCellFormatted,     // a number with thousands separators or a currency, read without them
+    kItemCodeExponent,  // an item code in scientific notation: the conversion fails
+    kCommandIgnored,    // a command the conversion has none of, or no D command: skipped
 };
 
 enum class Severity { kNote, kWarning, kError };
