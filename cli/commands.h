@@ -60,6 +60,10 @@ struct DumpArguments {
     std::string scaleText;
     std::string format = "table";
     std::string codePage = "1251";
+    // --format spreadsheet's dialect.
+    std::string separator;
+    bool decimalComma = false;
+    bool byteOrderMark = false;
 };
 
 // A binary PLU file shown, two compared, or type-0 scale text checked.

@@ -21,6 +21,8 @@ constexpr const char* kUsage =
     "       pluconv import SPREADSHEET SOURCE\n"
     "       pluconv check SOURCE [--for binary|0|1]\n"
     "       pluconv dump BINARY [--format table|source|json|csv] [--codepage 1251|866]\n"
+    "       pluconv dump BINARY --format spreadsheet [--separator ,|;|tab] [--decimal-comma] "
+    "[--bom]\n"
     "       pluconv dump --diff A B | --scale-text SCALETEXT [--codepage 1251|866]\n"
     "       pluconv --help | --version\n";
 
@@ -218,9 +220,10 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
                           ->type_name("SCALETEXT");
     auto* format = command
                        ->add_option("--format", args->format,
-                                    "how to show BINARY: aligned columns, PLU source text, JSON "
-                                    "or CSV")
-                       ->check(CLI::IsMember({"table", "source", "json", "csv"}))
+                                    "how to show BINARY: aligned columns, PLU source text, JSON, "
+                                    "CSV, or a spreadsheet's CSV that to-binary --from csv "
+                                    "reads back")
+                       ->check(CLI::IsMember({"table", "source", "json", "csv", "spreadsheet"}))
                        ->capture_default_str();
     command
         ->add_option("--codepage", args->codePage,
@@ -228,12 +231,19 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
                      "Cyrillic) or 866 (DOS Cyrillic)")
         ->check(CLI::IsMember({"1251", "866"}))
         ->capture_default_str();
+    AddDialectOptions(*command, args->separator, args->decimalComma);
+    command->add_flag("--bom", args->byteOrderMark,
+                      "--format spreadsheet: start with a UTF-8 byte-order mark");
     binary->excludes(diff)->excludes(scaleText);
     diff->excludes(scaleText);
     format->excludes(diff)->excludes(scaleText);
     command->callback([args, &exitStatus] {
         if (args->binary.empty() && args->diff.empty() && args->scaleText.empty())
             throw CLI::ValidationError("dump needs BINARY, --diff A B or --scale-text SCALETEXT");
+        if (args->format != "spreadsheet" &&
+            (!args->separator.empty() || args->decimalComma || args->byteOrderMark))
+            throw CLI::ValidationError(
+                "--separator, --decimal-comma and --bom go with --format spreadsheet");
         if (args->diff.size() == 2 && args->diff[0] == "-" && args->diff[1] == "-")
             throw CLI::ValidationError("--diff: standard input can be only one of A and B");
         exitStatus = RunDump(*args);

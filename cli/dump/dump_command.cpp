@@ -17,6 +17,7 @@ DumpFormat FormatNamed(const std::string& name) {
     if (name == "source") return DumpFormat::kSource;
     if (name == "json") return DumpFormat::kJson;
     if (name == "csv") return DumpFormat::kCsv;
+    if (name == "spreadsheet") return DumpFormat::kSpreadsheet;
     return DumpFormat::kTable;
 }
 
@@ -26,7 +27,14 @@ int RunDump(const DumpArguments& args) {
     const CodePage codePage = args.codePage == "866" ? CodePage::k866 : CodePage::k1251;
     if (!args.diff.empty()) return DumpDiff(args.diff[0], args.diff[1], codePage);
     if (!args.scaleText.empty()) return DumpScaleText(args.scaleText, codePage);
-    return DumpBinary(args.binary, FormatNamed(args.format), codePage);
+    SpreadsheetDialect spreadsheet;
+    if (args.separator == "tab")
+        spreadsheet.style.separator = '\t';
+    else if (args.separator.size() == 1)
+        spreadsheet.style.separator = args.separator[0];
+    spreadsheet.style.decimalComma = args.decimalComma;
+    spreadsheet.byteOrderMark = args.byteOrderMark;
+    return DumpBinary(args.binary, FormatNamed(args.format), codePage, spreadsheet);
 }
 
 bool DumpInput::Open(const std::string& path) {

@@ -60,6 +60,8 @@ KindInfo InfoOf(DiagnosticKind kind) {
             return {"item-code-exponent", Severity::kError};
         case DiagnosticKind::kCommandIgnored:
             return {"command-ignored", Severity::kWarning};
+        case DiagnosticKind::kTextComma:
+            return {"text-comma", Severity::kWarning};
     }
     return {"unknown", Severity::kError};
 }

@@ -33,6 +33,7 @@ enum class DiagnosticKind {
     kCellFormatted,     // a number with thousands separators or a currency, read without them
     kItemCodeExponent,  // an item code in scientific notation: the conversion fails
     kCommandIgnored,    // a command the conversion has none of, or no D command: skipped
+    kTextComma,         // a text holding a comma, which a source line it goes to ends at
 };
 
 enum class Severity { kNote, kWarning, kError };

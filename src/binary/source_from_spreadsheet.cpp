@@ -27,7 +27,7 @@ int ConvertSpreadsheetToSource(const char* inputPath, const char* outputPath,
                 const std::size_t comma = fields.text.find(',');
                 line += fields.text.substr(0, comma);
                 if (comma != std::string_view::npos)
-                    rows.ReportText(DiagnosticKind::kTextCut,
+                    rows.ReportText(DiagnosticKind::kTextComma,
                                     "the text holds a comma, where a source line ends it: cut to " +
                                         std::to_string(comma) + " bytes");
             }

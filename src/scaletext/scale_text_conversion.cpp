@@ -29,6 +29,18 @@ void ReportStop(LineConversion& conversion, const SourceLine& line, std::size_t 
                                   "the read-back stops here: " + why);
 }
 
+// A source line ends its text at a comma: the text comes back cut there.
+void ReportTextComma(LineConversion& conversion, std::string_view line207) {
+    const std::string_view text = FieldIn(line207, type0::kText);
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return;
+    conversion.diagnostics.Report(DiagnosticKind::kTextComma, conversion.reader.LineNumber(),
+                                  type0::kText.at + comma + 1,
+                                  "the text holds a comma, where a source line ends it: it comes "
+                                  "back cut to " +
+                                      std::to_string(comma) + " bytes");
+}
+
 }  // namespace
 
 int ConvertSourceToScaleText(int scaleType, const char* inputPath, const char* outputPath,
@@ -53,6 +65,7 @@ int ConvertType0ToSource(const char* inputPath, const char* outputPath,
             }
             const std::string_view sourceLine =
                 SourceLineFromType0(line.text, buffer, conversion.encoding);
+            if (conversion.diagnostics) ReportTextComma(conversion, line.text);
             if (!reader.Next(line)) {
                 conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, reader.LineNumber(),
                                               1,
