@@ -60,22 +60,18 @@ bool CsvRecords::Next(std::vector<CsvCell>& cells) {
                           "the quote opened here is not closed before the input ends");
         }
         std::string_view line = read.text;
-        std::size_t columnBase = 1;
         if (state_ != State::kQuoted && line.empty()) {
             ++emptyLines_;
             continue;
         }
-        if (!begun_) {
-            const std::size_t before = line.size();
-            if (!Begin(line)) continue;
-            columnBase += before - line.size();
-        }
+        // Columns count from after a byte-order mark, as editors show the line.
+        if (!begun_ && !Begin(line)) continue;
         if (state_ == State::kQuoted) {
             diagnostics_.Report(DiagnosticKind::kLineEndInQuotes, cell_.line, cell_.column,
                                 "a line end inside a quoted cell is read as a space");
             bytes_ += ' ';
         }
-        const bool ended = Walk(line, columnBase, cells);
+        const bool ended = Walk(line, cells);
         if (bytes_.size() > LineReader::kMaxLineLength) {
             return Refuse(DiagnosticKind::kLineTooLong, cells.empty() ? cell_.line : cells[0].line,
                           1,
@@ -90,16 +86,16 @@ bool CsvRecords::Next(std::vector<CsvCell>& cells) {
     return false;
 }
 
-bool CsvRecords::Walk(std::string_view line, std::size_t columnBase, std::vector<CsvCell>& cells) {
+bool CsvRecords::Walk(std::string_view line, std::vector<CsvCell>& cells) {
     const std::uint64_t lineNumber = reader_.LineNumber();
     for (std::size_t at = 0; at < line.size(); ++at) {
         const char c = line[at];
         switch (state_) {
             case State::kCellStart:
-                cell_ = {{}, lineNumber, columnBase + at, bytes_.size()};
+                cell_ = {{}, lineNumber, 1 + at, bytes_.size()};
                 if (c == '"') {
                     quoteLine_ = lineNumber;
-                    quoteColumn_ = columnBase + at;
+                    quoteColumn_ = 1 + at;
                     state_ = State::kQuoted;
                 } else if (c == separator_) {
                     EndCell(cells);
@@ -136,8 +132,7 @@ bool CsvRecords::Walk(std::string_view line, std::size_t columnBase, std::vector
         }
     }
     if (state_ == State::kQuoted) return false;
-    if (state_ == State::kCellStart)
-        cell_ = {{}, lineNumber, columnBase + line.size(), bytes_.size()};
+    if (state_ == State::kCellStart) cell_ = {{}, lineNumber, 1 + line.size(), bytes_.size()};
     EndCell(cells);
     return true;
 }

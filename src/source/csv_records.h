@@ -48,7 +48,7 @@ private:
     // used up by them.
     bool Begin(std::string_view& line);
     // Walks one physical line; true when it ends the record.
-    bool Walk(std::string_view line, std::size_t columnBase, std::vector<CsvCell>& cells);
+    bool Walk(std::string_view line, std::vector<CsvCell>& cells);
     void EndCell(std::vector<CsvCell>& cells);
     bool Refuse(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message);
 
