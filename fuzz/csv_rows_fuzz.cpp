@@ -45,7 +45,10 @@ Done ToBinary(std::string_view input, const ConversionOptions& options) {
     converter.SetOutputPath(out.c_str());
     converter.SetOptions(options);
     const int result = converter.ConvertToBinary(0);
-    return {result, ReadWhole(out)};
+    Done done{result, ReadWhole(out)};
+    RemoveFile(in);
+    RemoveFile(out);
+    return done;
 }
 
 bool AllDigits(std::string_view s) {
