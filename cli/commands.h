@@ -22,8 +22,8 @@ enum class Conversion { kToBinary, kToScaleText, kFromScaleText, kImport };
 
 // How a forward conversion reads its input: --from, --separator, --decimal-comma.
 struct InputFormatArguments {
-    std::string from = "source";  // or "csv"
-    std::string separator;        // ",", ";" or "tab"; empty: found from the file
+    std::string from;       // "source" or "csv"; empty: found from the file
+    std::string separator;  // ",", ";" or "tab"; empty: found from the file
     bool decimalComma = false;
     bool encodingGiven = false;  // --encoding was given
 };

@@ -20,8 +20,18 @@ SourceEncoding EncodingNamed(const std::string& name) {
     return name == "utf-8" ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
 }
 
-void SetInputFormat(ConversionOptions& options, const InputFormatArguments& format) {
-    if (format.from == "csv") options.format = SourceFormat::kCsv;
+// Whether the input is read as a spreadsheet's CSV: by --from, else when it
+// is a file that is plainly one.
+bool ReadsSpreadsheet(const InputFormatArguments& format, const std::string& input) {
+    if (!format.from.empty()) return format.from == "csv";
+    if (input == "-") return false;
+    const auto mismatch = KindMismatchOf(input, FileKind::kSource);
+    return mismatch && mismatch->kind == FileKind::kSpreadsheet;
+}
+
+void SetInputFormat(ConversionOptions& options, const InputFormatArguments& format,
+                    bool spreadsheet) {
+    if (spreadsheet) options.format = SourceFormat::kCsv;
     if (format.separator == "tab")
         options.csv.separator = '\t';
     else if (format.separator.size() == 1)
@@ -41,22 +51,22 @@ int ScaleTypeOf(const std::string& text) {
 }
 
 struct ConversionRules {
-    FileKind outputKind;
-    bool inputIsSource;  // PLU source text in, rather than scale text
+    WrittenKind outputKind;
+    FileKind inputKind;  // PLU source text or type-0 scale text
 };
 
 ConversionRules RulesOf(Conversion conversion) {
     switch (conversion) {
         case Conversion::kToBinary:
-            return {FileKind::kBinary, true};
+            return {WrittenKind::kBinary, FileKind::kSource};
         case Conversion::kToScaleText:
-            return {FileKind::kScaleText, true};
+            return {WrittenKind::kScaleText, FileKind::kSource};
         case Conversion::kImport:
-            return {FileKind::kSource, true};
+            return {WrittenKind::kSource, FileKind::kSpreadsheet};
         case Conversion::kFromScaleText:
             break;
     }
-    return {FileKind::kSource, false};
+    return {WrittenKind::kSource, FileKind::kScaleText0};
 }
 
 int Convert(Conversion conversion, CPluConverter& converter, const ConversionArguments& args) {
@@ -81,11 +91,21 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
         const int type = ScaleTypeOf(args.scaleType);
         if (type != 0 && type != 1) return CPluConverter().ConvertToScaleText(type);
     }
-    const ConversionRules rules = RulesOf(conversion);
+    ConversionRules rules = RulesOf(conversion);
+    const bool spreadsheet =
+        rules.inputKind == FileKind::kSpreadsheet ||
+        (rules.inputKind == FileKind::kSource && ReadsSpreadsheet(args.format, args.input));
+    if (spreadsheet) rules.inputKind = FileKind::kSpreadsheet;
     if (const auto refusal = RefusalFor({args.input, args.output},
-                                        {rules.inputIsSource, rules.outputKind, args.force})) {
+                                        {rules.inputKind, rules.outputKind, args.force})) {
         WriteError("pluconv: " + *refusal + "\n");
         return kExitFileFailed;
+    }
+    if (args.force && args.input != "-") {
+        const auto mismatch = KindMismatchOf(args.input, rules.inputKind);
+        // A binary source has the conversion's own warning.
+        if (mismatch && mismatch->kind != FileKind::kBinary)
+            WriteError(ForcedKindWarning(args.input, *mismatch));
     }
     PrinterSettings settings;
     settings.inputName = DisplayName(args.input, true);
@@ -93,6 +113,7 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     settings.quiet = args.quiet;
     settings.strict = args.strict;
     settings.force = args.force;
+    settings.forcedByUser = args.force;
     DiagnosticPrinter printer(settings);
 
     ConversionOptions options;
@@ -100,7 +121,7 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     options.input = args.input == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = args.output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
     options.encoding = EncodingNamed(args.encoding);
-    SetInputFormat(options, args.format);
+    SetInputFormat(options, args.format, spreadsheet);
     InterruptCleanup cleanup;
     options.temporaryFiles = &cleanup;
     CPluConverter converter;
@@ -133,7 +154,7 @@ int RunCheck(const CheckArguments& args) {
     options.input = args.source == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = OutputSink::kNothing;
     options.encoding = EncodingNamed(args.encoding);
-    SetInputFormat(options, args.format);
+    SetInputFormat(options, args.format, ReadsSpreadsheet(args.format, args.source));
     CPluConverter converter;
     converter.SetInputPath(args.source.c_str());
     converter.SetOptions(options);

@@ -41,7 +41,7 @@ constexpr const char* kFooter =
     "Examples:\n"
     "  pluconv to-binary articles.txt articles.plu\n"
     "  pluconv to-scale-text --type 0 articles.txt articles.scale.txt\n"
-    "  pluconv from-scale-text articles.scale.txt articles.txt\n"
+    "  pluconv from-scale-text articles.scale.txt articles.back.txt\n"
     "  pluconv check articles.txt --for 1\n"
     "  pluconv to-binary --from csv articles.csv articles.plu\n"
     "  pluconv dump articles.plu --format spreadsheet --separator ';' --decimal-comma --bom "
@@ -112,10 +112,9 @@ void AddDialectOptions(CLI::App& command, std::string& separator, bool& decimalC
 void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormatArguments& format) {
     command
         .add_option("--from", format.from,
-                    "what the input is: source (PLU source text) or csv (a spreadsheet's CSV "
-                    "with a header row)")
-        ->check(CLI::IsMember({"source", "csv"}))
-        ->capture_default_str();
+                    "what the input is: source (PLU source text) or csv (a spreadsheet's CSV); "
+                    "by default csv for a file that is plainly a spreadsheet, else source")
+        ->check(CLI::IsMember({"source", "csv"}));
     AddDialectOptions(command, format.separator, format.decimalComma);
     command.parse_complete_callback(
         [encoding, &format] { format.encodingGiven = encoding->count() > 0; });

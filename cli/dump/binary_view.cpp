@@ -28,7 +28,7 @@ std::unique_ptr<RecordWriter> MakeWriter(DumpFormat format, DumpOutput& out, Cod
 int DumpSource(DumpInput& input, const SpreadsheetDialect* spreadsheet) {
     DumpOutput out(DumpOutput::Mode::kBytes);
     std::string lines;
-    std::vector<BinaryIssue> losses;
+    std::vector<Diagnostic> losses;
     std::uint64_t lost = 0;
     if (spreadsheet != nullptr) {
         if (spreadsheet->byteOrderMark) out.Append("\xEF\xBB\xBF");
@@ -41,8 +41,7 @@ int DumpSource(DumpInput& input, const SpreadsheetDialect* spreadsheet) {
     const auto passOn = [&] {
         out.Append(lines);
         lines.clear();
-        for (const BinaryIssue& loss : losses)
-            ReportBinaryIssue(input.Name(), Severity::kWarning, loss);
+        for (const Diagnostic& loss : losses) ReportFinding(input.Name(), loss);
         lost += losses.size();
         losses.clear();
     };
@@ -54,7 +53,7 @@ int DumpSource(DumpInput& input, const SpreadsheetDialect* spreadsheet) {
     const bool valid = reader.Finish();
     passOn();
     if (!out.Flush()) return kExitFileFailed;
-    if (!valid) ReportBinaryIssue(input.Name(), Severity::kError, *reader.Fault());
+    if (!valid) ReportFinding(input.Name(), *reader.Fault());
     return valid && lost == 0 ? kExitDone : kExitReported;
 }
 
@@ -78,7 +77,7 @@ int DumpBinary(const std::string& path, DumpFormat format, CodePage codePage,
     writer->End();
     if (!out.Flush()) return kExitFileFailed;
     if (!valid) {
-        ReportBinaryIssue(input.Name(), Severity::kError, *reader.Fault());
+        ReportFinding(input.Name(), *reader.Fault());
         return kExitReported;
     }
     return kExitDone;

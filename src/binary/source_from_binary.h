@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/binary_issue.h"
+#include "base/diagnostics.h"
 #include "binary/binary_plu_reader.h"
 
 namespace pluconv {
@@ -42,16 +42,16 @@ std::string SpreadsheetHeader(const SpreadsheetStyle& style);
 // and the losses and may take them away between the reader's Feed calls.
 class SourceFromBinary final : public BinaryPluVisitor {
 public:
-    SourceFromBinary(std::string& lines, std::vector<BinaryIssue>& losses)
+    SourceFromBinary(std::string& lines, std::vector<Diagnostic>& losses)
         : lines_(lines), losses_(losses) {}
-    SourceFromBinary(std::string& rows, std::vector<BinaryIssue>& losses,
+    SourceFromBinary(std::string& rows, std::vector<Diagnostic>& losses,
                      const SpreadsheetStyle& style)
         : lines_(rows), losses_(losses), spreadsheet_(style) {}
 
     void OnBlock(const BlockInfo& block) override;
     void OnPluRecord(const BlockInfo& block, const PluRecordView& record) override;
     void OnCommand(const BlockInfo& block, const CommandView& command) override;
-    void OnWarning(const BinaryIssue& warning) override;
+    void OnWarning(const Diagnostic& warning) override;
 
 private:
     // Turns the warnings of the record at `offset` into losses; true when
@@ -64,8 +64,8 @@ private:
     void AppendText(std::string_view text, bool cut);
 
     std::string& lines_;
-    std::vector<BinaryIssue>& losses_;
-    std::vector<BinaryIssue> warnings_;       // of the record to come
+    std::vector<Diagnostic>& losses_;
+    std::vector<Diagnostic> warnings_;        // of the record to come
     std::optional<BlockInfo> shortPluBlock_;  // the last block, when it is one
     std::optional<SpreadsheetStyle> spreadsheet_;
 };

@@ -29,7 +29,8 @@ int ConvertSpreadsheetToSource(const char* inputPath, const char* outputPath,
                 if (comma != std::string_view::npos)
                     rows.ReportText(DiagnosticKind::kTextComma,
                                     "the text holds a comma, where a source line ends it: cut to " +
-                                        std::to_string(comma) + " bytes");
+                                        std::to_string(comma) + (comma == 1 ? " byte" : " bytes"),
+                                    {{"form", "cut"}, {"bytes", std::to_string(comma)}});
             }
             line += "\r\n";
             conversion.output.Write(line);

@@ -29,9 +29,9 @@ CsvRecords::CsvRecords(LineReader& reader, Diagnostics& diagnostics, char separa
     : reader_(reader), diagnostics_(diagnostics), separator_(separator) {}
 
 bool CsvRecords::Refuse(DiagnosticKind kind, std::uint64_t line, std::size_t column,
-                        std::string message) {
+                        std::string message, DiagnosticValues values) {
     refused_ = true;
-    diagnostics_.Report(kind, line, column, std::move(message));
+    diagnostics_.Report(kind, line, column, std::move(message), std::move(values));
     return false;
 }
 
@@ -57,7 +57,7 @@ bool CsvRecords::Next(std::vector<CsvCell>& cells) {
         if (!reader_.Next(read)) {
             if (reader_.Failed() || state_ != State::kQuoted) return false;
             return Refuse(DiagnosticKind::kUnclosedQuote, quoteLine_, quoteColumn_,
-                          "the quote opened here is not closed before the input ends");
+                          "the quote opened here is not closed before the input ends", {});
         }
         std::string_view line = read.text;
         if (state_ != State::kQuoted && line.empty()) {
@@ -73,10 +73,11 @@ bool CsvRecords::Next(std::vector<CsvCell>& cells) {
         }
         const bool ended = Walk(line, cells);
         if (bytes_.size() > LineReader::kMaxLineLength) {
-            return Refuse(DiagnosticKind::kLineTooLong, cells.empty() ? cell_.line : cells[0].line,
-                          1,
-                          "the record is longer than " +
-                              std::to_string(LineReader::kMaxLineLength) + " bytes");
+            return Refuse(
+                DiagnosticKind::kLineTooLong, cells.empty() ? cell_.line : cells[0].line, 1,
+                "the record is longer than " + std::to_string(LineReader::kMaxLineLength) +
+                    " bytes, the most a line may have: the conversion fails",
+                {{"form", "record"}, {"limit", std::to_string(LineReader::kMaxLineLength)}});
         }
         if (!ended) continue;
         for (CsvCell& cell : cells)

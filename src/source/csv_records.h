@@ -50,7 +50,8 @@ private:
     // Walks one physical line; true when it ends the record.
     bool Walk(std::string_view line, std::vector<CsvCell>& cells);
     void EndCell(std::vector<CsvCell>& cells);
-    bool Refuse(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message);
+    bool Refuse(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message,
+                DiagnosticValues values);
 
     LineReader& reader_;
     Diagnostics& diagnostics_;

@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "base/code_pages.h"
+#include "base/quoted_bytes.h"
 #include "base/white_space.h"
 #include "source/field_messages.h"
 #include "source/scan_plu_line.h"
@@ -172,8 +173,10 @@ CsvRows::CsvRows(LineConversion& conversion, SourceChecks& checks, SourceChecks:
       decimalComma_(conversion.options.csv.decimalComma),
       encodingDecided_(false) {}
 
-void CsvRows::Report(DiagnosticKind kind, const CsvCell& cell, std::string message) {
-    conversion_.diagnostics.Report(kind, cell.line, cell.column, std::move(message));
+void CsvRows::Report(DiagnosticKind kind, const CsvCell& cell, std::string message,
+                     DiagnosticValues values) {
+    conversion_.diagnostics.Report(kind, cell.line, cell.column, std::move(message),
+                                   std::move(values));
 }
 
 std::string CsvRows::ColumnName(std::size_t column) const {
@@ -252,13 +255,17 @@ bool CsvRows::MapHeader() {
         if (!column) {
             if (!name.empty())
                 Report(DiagnosticKind::kColumnUnknown, cells_[i],
-                       "the column " + Quoted(name) + " names no field: its cells are ignored");
+                       "the column " + Quoted(name) + " names no field: its cells are ignored",
+                       {{"form", "unknown"}, {"name", Printable(name)}});
             continue;
         }
         if (cellOf_[*column] != kNoCell) {
             Report(DiagnosticKind::kColumnUnknown, cells_[i],
                    "the column " + Quoted(name) + " names '" + std::string(kColumnNames[*column]) +
-                       "' a second time: its cells are ignored");
+                       "' a second time: its cells are ignored",
+                   {{"form", "repeated"},
+                    {"name", Printable(name)},
+                    {"column", std::string(kColumnNames[*column])}});
             continue;
         }
         cellOf_[*column] = static_cast<int>(i);
@@ -271,14 +278,18 @@ bool CsvRows::MapHeader() {
             "the header has no '" + std::string(kColumnNames[required]) +
                 "' column: nothing is converted" +
                 (required == kPriceField ? ", so that no price of 0 reaches a scale"
-                                         : ", as no article has a PLU number"));
+                                         : ", as no article has a PLU number"),
+            {{"column", std::string(kColumnNames[required])}});
         conversion_.refused = true;
         return false;
     }
     std::vector<std::string> missing;
-    for (std::size_t column = 0; column < kCommandColumn; ++column)
-        if (cellOf_[column] == kNoCell)
-            missing.push_back("'" + std::string(kColumnNames[column]) + "'");
+    DiagnosticValues values;
+    for (std::size_t column = 0; column < kCommandColumn; ++column) {
+        if (cellOf_[column] != kNoCell) continue;
+        missing.push_back("'" + std::string(kColumnNames[column]) + "'");
+        values.push_back({"column", std::string(kColumnNames[column])});
+    }
     if (!missing.empty()) {
         std::string names;
         for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
@@ -287,8 +298,8 @@ bool CsvRows::MapHeader() {
             "the header has no column for " + names +
                 (missing.size() == 1 ? ": it reads " : ": they read ") +
                 (missing.size() == 1 && missing[0] == "'text'" ? "empty" : "0") +
-                (missing.size() > 1 && cellOf_[kTextColumn] == kNoCell ? " (the text: empty)"
-                                                                       : ""));
+                (missing.size() > 1 && cellOf_[kTextColumn] == kNoCell ? " (the text: empty)" : ""),
+            std::move(values));
     }
     return true;
 }
@@ -320,10 +331,17 @@ bool CsvRows::TakeRow() {
         const std::string counts = "the row has " + std::to_string(cells_.size()) +
                                    (cells_.size() == 1 ? " cell" : " cells") + ", the header " +
                                    std::to_string(width_);
-        if (cells_.size() < width_)
-            Report(DiagnosticKind::kRowLength, start, counts + ": the missing cells read 0");
-        else if (extra)
-            Report(DiagnosticKind::kRowLength, start, counts + ": the cells past them are ignored");
+        DiagnosticValues values{{"cells", std::to_string(cells_.size())},
+                                {"width", std::to_string(width_)}};
+        if (cells_.size() < width_) {
+            values.push_back({"form", "short"});
+            Report(DiagnosticKind::kRowLength, start, counts + ": the missing cells read 0",
+                   std::move(values));
+        } else if (extra) {
+            values.push_back({"form", "long"});
+            Report(DiagnosticKind::kRowLength, start, counts + ": the cells past them are ignored",
+                   std::move(values));
+        }
     }
     line_.clear();
     places_.Clear();
@@ -349,7 +367,10 @@ bool CsvRows::TakeCommand(const CsvCell& cell) {
         Report(DiagnosticKind::kCommandIgnored, cell,
                IsCommandCell(text)
                    ? "scale type 1 has no commands: the row is skipped"
-                   : "the command " + Quoted(text) + " is not a D command: the row is skipped");
+                   : "the command " + Quoted(text) + " is not a D command: the row is skipped",
+               IsCommandCell(text)
+                   ? DiagnosticValues{{"form", "no-commands"}}
+                   : DiagnosticValues{{"form", "not-d"}, {"command", Printable(text)}});
         checks_.Blank();
         return false;
     }
@@ -373,7 +394,8 @@ void CsvRows::AppendNumber(std::size_t field, const CsvCell* cell) {
         Report(DiagnosticKind::kItemCodeExponent, *cell,
                name + ": " + Quoted(raw) +
                    " is in scientific notation, which has lost the code's digits: format the "
-                   "column as text (or as a number without decimals) and export it again");
+                   "column as text (or as a number without decimals) and export it again",
+               {{"cell", Printable(raw)}});
         line_ += '0';
         return;
     }
@@ -387,7 +409,10 @@ void CsvRows::AppendNumber(std::size_t field, const CsvCell* cell) {
         line_ += number;
         if (formatted && conversion_.diagnostics)
             Report(DiagnosticKind::kCellFormatted, *cell,
-                   name + ": " + Quoted(raw) + " is read as " + number);
+                   name + ": " + Quoted(raw) + " is read as " + number,
+                   {{"column", std::string(kColumnNames[field])},
+                    {"cell", Printable(raw)},
+                    {"read", number}});
         return;
     }
     const std::string value = LeadingValue(field, number);
@@ -395,7 +420,11 @@ void CsvRows::AppendNumber(std::size_t field, const CsvCell* cell) {
     if (conversion_.diagnostics)
         Report(DiagnosticKind::kCellNotNumber, *cell,
                name + ": " + Quoted(raw) + " is not a plain " +
-                   (decimal ? "decimal" : "unsigned integer") + ": " + value + " is stored");
+                   (decimal ? "decimal" : "unsigned integer") + ": " + value + " is stored",
+               {{"column", std::string(kColumnNames[field])},
+                {"cell", Printable(raw)},
+                {"number", decimal ? "decimal" : "integer"},
+                {"stored", value}});
 }
 
 }  // namespace pluconv

@@ -57,9 +57,10 @@ public:
     // The source line of the row's article up to its text.
     std::string_view NumericPart() const { return std::string_view(line_).substr(0, textStart_); }
     // Tells about the row's text, at its cell.
-    void ReportText(DiagnosticKind kind, std::string message) {
+    void ReportText(DiagnosticKind kind, std::string message, DiagnosticValues values) {
         const InputPlace at = places_.Place(textStart_ + 1);
-        conversion_.diagnostics.Report(kind, at.line, at.column, std::move(message));
+        conversion_.diagnostics.Report(kind, at.line, at.column, std::move(message),
+                                       std::move(values));
     }
 
 private:
@@ -70,7 +71,8 @@ private:
     bool TakeRow();
     bool TakeCommand(const CsvCell& cell);
     void AppendNumber(std::size_t field, const CsvCell* cell);
-    void Report(DiagnosticKind kind, const CsvCell& cell, std::string message);
+    void Report(DiagnosticKind kind, const CsvCell& cell, std::string message,
+                DiagnosticValues values);
     std::string ColumnName(std::size_t column) const;
 
     static constexpr int kNoCell = -1;

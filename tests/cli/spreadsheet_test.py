@@ -44,6 +44,20 @@ class SpreadsheetTest(tool.ToolTest):
         self.assertRun(result, 0, MISSING_COLUMNS + PRICE_NOTES)
         self.assertRun(self.run_tool("dump", "ru.plu"), 0, "", DUMPED.encode())
 
+    def test_a_file_plainly_a_spreadsheet_is_read_as_one_without_from(self):
+        self.write("ru.csv", RUSSIAN_CSV)
+        self.assertRun(self.run_tool("to-binary", "ru.csv", "ru.plu"), 0, MISSING_COLUMNS + PRICE_NOTES)
+        self.assertRun(self.run_tool("dump", "ru.plu"), 0, "", DUMPED.encode())
+        result = self.run_tool("to-binary", "--from", "source", "ru.csv", "other.plu")
+        self.assertRun(
+            result,
+            1,
+            "pluconv: ru.csv: is a spreadsheet's CSV, not PLU source text (convert it with "
+            "'--from csv', or write source text of it with 'pluconv import'; --force converts "
+            "it as it is)\n",
+        )
+        self.assertFalse(self.exists("other.plu"))
+
     def test_each_forward_conversion_gives_the_bytes_of_the_source_text(self):
         csv = tool.lines(
             b"pluno;itemCode;field3;price;field5;field6;field7;field8;field9;field10;field11;"

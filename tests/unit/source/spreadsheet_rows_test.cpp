@@ -24,7 +24,7 @@ const std::string kSemicolonHeader =
 
 struct Told {
     std::uint64_t line;
-    std::size_t column;
+    std::uint64_t column;
     DiagnosticKind kind;
     std::string message;
     bool operator==(const Told&) const = default;
