@@ -273,7 +273,8 @@ const kPageTexts = {
         'drop': 'Drop a file here',
         'or': 'or',
         'choose': 'Choose files…',
-        'drop-hint': 'A PLU source text, a binary PLU file or type-0 scale text; two binary PLU ' +
+        'drop-hint': "A PLU source text, a spreadsheet's CSV, a binary PLU file or type-0 scale " +
+            'text; two binary PLU ' +
             'files are compared.',
         'utf8': 'Texts are UTF-8 (converted to Windows-1251 for the scale; scale text reads back as UTF-8)',
         'starting': 'Starting…',
@@ -322,6 +323,11 @@ const kPageTexts = {
         'kind-binary': 'binary PLU file',
         'kind-scale-text-0': 'scale text of type 0',
         'kind-scale-text-1': 'scale text of type 1',
+        'kind-spreadsheet': "a spreadsheet's CSV",
+        'download-spreadsheet': 'Download for a spreadsheet (CSV)',
+        'sheet-dialect': 'Spreadsheet: ',
+        'dialect-comma': 'comma-separated, decimal point',
+        'dialect-semicolon': 'semicolon-separated, decimal comma (Russian locale)',
         'one-or-two': 'Drop one file, or two binary PLU files to compare.',
         'reading': (v) => `Reading ${v.names.join(' and ')}…`,
         'read': (v, c) => `Read ${v.name} (${c(v.size, ['byte', 'bytes'])}) in ${v.seconds} s.`,
@@ -400,7 +406,8 @@ const kPageTexts = {
         'drop': 'Перетащите файл сюда',
         'or': 'или',
         'choose': 'Выбрать файлы…',
-        'drop-hint': 'Исходный текст PLU, двоичный файл PLU или текст для весов типа 0; два ' +
+        'drop-hint': 'Исходный текст PLU, таблица CSV, двоичный файл PLU или текст для весов ' +
+            'типа 0; два ' +
             'двоичных файла PLU сравниваются.',
         'utf8': 'Тексты в UTF-8 (для весов переводятся в Windows-1251; текст для весов читается обратно в UTF-8)',
         'starting': 'Запуск…',
@@ -449,6 +456,11 @@ const kPageTexts = {
         'kind-binary': 'двоичный файл PLU',
         'kind-scale-text-0': 'текст для весов типа 0',
         'kind-scale-text-1': 'текст для весов типа 1',
+        'kind-spreadsheet': 'таблица CSV',
+        'download-spreadsheet': 'Скачать для электронной таблицы (CSV)',
+        'sheet-dialect': 'Таблица: ',
+        'dialect-comma': 'через запятую, десятичная точка',
+        'dialect-semicolon': 'через точку с запятой, десятичная запятая (русская локаль)',
         'one-or-two': 'Перетащите один файл или два двоичных файла PLU для сравнения.',
         'reading': (v) => `Чтение ${v.names.join(' и ')}…`,
         'read': (v, c) => `Прочитан ${v.name} (${c(v.size, ['байт', 'байта', 'байт'])}) за ${v.seconds} с.`,
