@@ -234,6 +234,16 @@ const std::vector<Case> kCases = {
      {{2, 1, DiagnosticKind::kCellNotNumber,
        "column 'pluno': '-5' is not a plain unsigned integer: 0 is stored"},
       {2, 15, DiagnosticKind::kNumberCut, ""}}},
+    {"a quoted record longer than a line may be",
+     kHeader + "12,42,0,1,0,0,0,0,0,0,0,0,0,\"" + std::string(600'000, 'x') + "\n" +
+         std::string(600'000, 'y') + "\"\n",
+     "",
+     {{2, 29, DiagnosticKind::kLineEndInQuotes,
+       "a line end inside a quoted cell is read as a space"},
+      {2, 1, DiagnosticKind::kLineTooLong,
+       "the record is longer than 1048576 bytes, the most a line may have: the conversion "
+       "fails"}},
+     1},
     {"no header row",
      "12,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\nD:A\n",
      "12,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\nD:A\n",
