@@ -67,8 +67,10 @@ bool CsvRecords::Next(std::vector<CsvCell>& cells) {
         // Columns count from after a byte-order mark, as editors show the line.
         if (!begun_ && !Begin(line)) continue;
         if (state_ == State::kQuoted) {
-            diagnostics_.Report(DiagnosticKind::kLineEndInQuotes, cell_.line, cell_.column,
-                                "a line end inside a quoted cell is read as a space");
+            // Told once for the cell, at its first line end.
+            if (reader_.LineNumber() == quoteLine_ + 1)
+                diagnostics_.Report(DiagnosticKind::kLineEndInQuotes, cell_.line, cell_.column,
+                                    "a line end inside a quoted cell is read as a space");
             bytes_ += ' ';
         }
         const bool ended = Walk(line, cells);

@@ -22,7 +22,7 @@ struct CsvCell {
 // The records of a CSV file by RFC 4180, read through a line reader in
 // bounded memory: cells split at the separator, quoted cells holding
 // separators, doubled quotes and line ends (each read as a space, with a
-// warning). Empty lines are skipped; a UTF-8 byte-order mark is dropped and
+// warning for the cell). Empty lines are skipped; a UTF-8 byte-order mark is dropped and
 // does not count in the columns; a first line "sep=X" sets the separator.
 class CsvRecords {
 public:
