@@ -111,14 +111,20 @@ bool CsvRecords::Walk(std::string_view line, std::vector<CsvCell>& cells) {
                 if (c == separator_) {
                     EndCell(cells);
                 } else {
-                    bytes_ += c;
+                    // The run up to the next separator at once.
+                    const std::size_t end = std::min(line.find(separator_, at), line.size());
+                    bytes_.append(line.substr(at, end - at));
+                    at = end - 1;
                 }
                 break;
             case State::kQuoted:
-                if (c == '"')
+                if (c == '"') {
                     state_ = State::kQuoteInQuoted;
-                else
-                    bytes_ += c;
+                } else {
+                    const std::size_t end = std::min(line.find('"', at), line.size());
+                    bytes_.append(line.substr(at, end - at));
+                    at = end - 1;
+                }
                 break;
             case State::kQuoteInQuoted:
                 if (c == '"') {

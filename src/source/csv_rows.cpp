@@ -68,6 +68,10 @@ bool IsScientific(std::string_view text) {
 // The number without the thousands separators between its digits and,
 // for a price, without a currency after it.
 std::string WithoutFormatting(std::string_view text, bool price) {
+    // Every separator and suffix has a space or a byte beyond ASCII.
+    if (std::none_of(text.begin(), text.end(),
+                     [](char c) { return c == ' ' || static_cast<unsigned char>(c) >= 0x80; }))
+        return std::string(text);
     if (price) {
         for (const std::string_view suffix : kCurrencySuffixes) {
             if (text.size() > suffix.size() && text.ends_with(suffix)) {
@@ -388,11 +392,10 @@ void CsvRows::AppendNumber(std::size_t field, const CsvCell* cell) {
         line_ += '0';
         return;
     }
-    const std::string name = ColumnName(field);
     if (field == kItemCodeField && IsScientific(raw)) {
         exponentSeen_ = true;
         Report(DiagnosticKind::kItemCodeExponent, *cell,
-               name + ": " + Quoted(raw) +
+               ColumnName(field) + ": " + Quoted(raw) +
                    " is in scientific notation, which has lost the code's digits: format the "
                    "column as text (or as a number without decimals) and export it again",
                {{"cell", Printable(raw)}});
@@ -409,7 +412,7 @@ void CsvRows::AppendNumber(std::size_t field, const CsvCell* cell) {
         line_ += number;
         if (formatted && conversion_.diagnostics)
             Report(DiagnosticKind::kCellFormatted, *cell,
-                   name + ": " + Quoted(raw) + " is read as " + number,
+                   ColumnName(field) + ": " + Quoted(raw) + " is read as " + number,
                    {{"column", std::string(kColumnNames[field])},
                     {"cell", Printable(raw)},
                     {"read", number}});
@@ -419,7 +422,7 @@ void CsvRows::AppendNumber(std::size_t field, const CsvCell* cell) {
     line_ += value;
     if (conversion_.diagnostics)
         Report(DiagnosticKind::kCellNotNumber, *cell,
-               name + ": " + Quoted(raw) + " is not a plain " +
+               ColumnName(field) + ": " + Quoted(raw) + " is not a plain " +
                    (decimal ? "decimal" : "unsigned integer") + ": " + value + " is stored",
                {{"column", std::string(kColumnNames[field])},
                 {"cell", Printable(raw)},
