@@ -31,7 +31,8 @@ constexpr const char* kFooter =
     "  0   done\n"
     "  1   a file failed (cannot be opened, read or written), or the tool refused to\n"
     "      touch it (the same file twice, a binary file as source, a file of another kind\n"
-    "      as output)\n"
+    "      as output), or a spreadsheet cannot be converted (no pluno or price column,\n"
+    "      an unclosed quote, an item code in scientific notation)\n"
     "  2   a scale type other than 0 or 1\n"
     "  3   check reported something, --strict met a warning, or dump found a fault (or,\n"
     "      with --format source, a record that no source line gives back)\n"
@@ -91,7 +92,8 @@ CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding) {
     return command
         .add_option("--encoding", encoding,
                     "how the source's texts are written: windows-1251 (the scale's bytes, as "
-                    "they stand) or utf-8 (converted for the scale)")
+                    "they stand) or utf-8 (converted for the scale); a spreadsheet's are found "
+                    "from the file when not given")
         ->check(CLI::IsMember({"windows-1251", "utf-8"}))
         ->capture_default_str();
 }
