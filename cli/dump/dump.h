@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/code_pages.h"
 #include "binary/binary_plu_reader.h"
 #include "binary/source_from_binary.h"
 #include "io/input_file.h"
@@ -18,9 +19,6 @@
 namespace pluconv::cli {
 
 enum class DumpFormat { kTable, kSource, kJson, kCsv, kSpreadsheet };
-
-// The code page of the scale's texts.
-enum class CodePage { k1251, k866 };
 
 // How --format spreadsheet writes its rows.
 struct SpreadsheetDialect {
@@ -76,17 +74,6 @@ private:
 };
 
 // How the dump shows what a scale stores (record_formats.cpp).
-
-// Stored bytes as UTF-8.
-std::string Utf8Of(std::string_view bytes, CodePage codePage);
-// A text field as UTF-8, without the spaces that fill it.
-std::string StoredText(std::string_view bytes, CodePage codePage);
-// Hundredths as a decimal with two places: 8990 is "89.90".
-std::string Hundredths(std::int64_t hundredths);
-// The field that one bit of a record's flags stands for: 0 or 1.
-constexpr int FlagBit(std::uint16_t flags, std::uint16_t bit) {
-    return (flags & bit) != 0 ? 1 : 0;
-}
 
 // A column of a table that streams row by row: its width is fixed in
 // advance from what the column can hold, so no row needs to be seen first.

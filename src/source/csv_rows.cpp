@@ -13,8 +13,6 @@
 namespace pluconv {
 namespace {
 
-constexpr std::size_t kItemCodeField = 1;
-
 // What a spreadsheet may put between the digits of a number: a space, and
 // the no-break and narrow no-break spaces in UTF-8 and Windows-1251.
 constexpr std::string_view kThousandsSeparators[] = {"\xC2\xA0", "\xE2\x80\xAF", "\xA0", " "};

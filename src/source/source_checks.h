@@ -120,7 +120,7 @@ private:
     ConversionSummary& summary_;
     SourceEncoding encoding_;
     const StorageLayout& layout_;
-    const std::array<std::int64_t, 13> largest_;
+    const std::array<std::int64_t, kNumericFieldCount> largest_;
     const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article
     ScanEnd scanEnd_;
     const LinePlaces* places_ = nullptr;  // set while a spreadsheet row is checked
