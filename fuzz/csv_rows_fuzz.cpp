@@ -57,9 +57,9 @@ bool AllDigits(std::string_view s) {
 
 // The source line's fields when each is a plain number (a decimal may have
 // one point) and its text holds no comma: the row it stands for.
-std::optional<std::array<std::string_view, 14>> RowFields(std::string_view line) {
-    std::array<std::string_view, 14> fields;
-    for (std::size_t i = 0; i < 13; ++i) {
+std::optional<std::array<std::string_view, kRecordFieldCount>> RowFields(std::string_view line) {
+    std::array<std::string_view, kRecordFieldCount> fields;
+    for (std::size_t i = 0; i < kNumericFieldCount; ++i) {
         const std::size_t comma = line.find(',');
         if (comma == std::string_view::npos) return std::nullopt;
         fields[i] = line.substr(0, comma);
@@ -78,7 +78,7 @@ std::optional<std::array<std::string_view, 14>> RowFields(std::string_view line)
         if (!AllDigits(number)) return std::nullopt;
     }
     if (line.find(',') != std::string_view::npos) return std::nullopt;
-    fields[13] = line;
+    fields[kNumericFieldCount] = line;
     return fields;
 }
 
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         source += '\n';
         for (std::size_t d = 0; d < sheets.size(); ++d) {
             const Dialect& dialect = kDialects[d];
-            for (std::size_t i = 0; i < 13; ++i) {
+            for (std::size_t i = 0; i < kNumericFieldCount; ++i) {
                 std::string cell((*fields)[i]);
                 if (dialect.separator != ',' || dialect.decimalComma)
                     std::replace(cell.begin(), cell.end(), '.', ',');
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                  : cell;
                 sheets[d] += dialect.separator;
             }
-            sheets[d] += Quoted((*fields)[13]);
+            sheets[d] += Quoted((*fields)[kNumericFieldCount]);
             sheets[d] += '\n';
         }
     }

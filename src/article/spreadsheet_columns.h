@@ -16,9 +16,13 @@ constexpr std::size_t kCommandColumn = kTextColumn + 1;
 constexpr std::size_t kColumnCount = kCommandColumn + 1;
 
 // Each column's name, as a header row written from a PLU file has it.
-constexpr std::array<std::string_view, kColumnCount> kColumnNames = {
-    "pluno",  "itemCode", "field3",  "price",   "field5",  "field6", "field7", "field8",
-    "field9", "field10",  "field11", "field12", "field13", "text",   "command"};
+constexpr std::array<std::string_view, kColumnCount> kColumnNames = [] {
+    std::array<std::string_view, kColumnCount> names{};
+    for (std::size_t i = 0; i < kNumericFieldNames.size(); ++i) names[i] = kNumericFieldNames[i];
+    names[kTextColumn] = "text";
+    names[kCommandColumn] = "command";
+    return names;
+}();
 
 struct ColumnAlias {
     std::string_view name;  // lower case UTF-8, no spaces

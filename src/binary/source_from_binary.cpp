@@ -6,6 +6,7 @@
 
 #include "article/plu_fields.h"
 #include "article/scaled_decimal.h"
+#include "article/spreadsheet_columns.h"
 #include "base/code_pages.h"
 #include "base/fixed_width.h"
 #include "base/printf_columns.h"
@@ -14,8 +15,6 @@
 
 namespace pluconv {
 namespace {
-
-constexpr char kSpreadsheetCommandColumn = 14;  // cells before the command
 
 // Goes after a text that the cut to 28 bytes must drop.
 constexpr char kCutCharacter = '.';
@@ -73,13 +72,10 @@ void AppendCell(std::string& out, std::string_view cell, char separator) {
 
 std::string SpreadsheetHeader(const SpreadsheetStyle& style) {
     std::string header;
-    for (const std::string_view name : kNumericFieldNames) {
+    for (const std::string_view name : kColumnNames) {
+        if (!header.empty()) header += style.separator;
         header += name;
-        header += style.separator;
     }
-    header += "text";
-    header += style.separator;
-    header += "command";
     header += kLineEnd;
     return header;
 }
@@ -168,7 +164,8 @@ void SourceFromBinary::OnPluRecord(const BlockInfo&, const PluRecordView& r) {
 
 void SourceFromBinary::OnCommand(const BlockInfo& block, const CommandView& command) {
     if (LoseWarnings(command.offset)) return;
-    if (spreadsheet_) lines_.append(kSpreadsheetCommandColumn, spreadsheet_->separator);
+    if (spreadsheet_)
+        lines_.append(kCommandColumn, spreadsheet_->separator);  // the cells before it
     if (block.operation == Operation::kAllPlus) {
         lines_ += "D:A";
     } else {
