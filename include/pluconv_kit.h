@@ -128,7 +128,18 @@ typedef struct pluconv_error {
 #define PLUCONV_KIND_SCALE_TEXT_LINE 17     /* "scale-text-line" */
 #define PLUCONV_KIND_SCALE_TEXT_PAIRING 18  /* "scale-text-pairing" */
 #define PLUCONV_KIND_SCALE_TEXT_LINE_END 19 /* "scale-text-line-end" */
-#define PLUCONV_KIND_COUNT 20
+#define PLUCONV_KIND_REQUIRED_COLUMN 20     /* "required-column" */
+#define PLUCONV_KIND_COLUMN_MISSING 21      /* "column-missing" */
+#define PLUCONV_KIND_COLUMN_UNKNOWN 22      /* "column-unknown" */
+#define PLUCONV_KIND_UNCLOSED_QUOTE 23      /* "unclosed-quote" */
+#define PLUCONV_KIND_LINE_END_IN_QUOTES 24  /* "line-end-in-quotes" */
+#define PLUCONV_KIND_ROW_LENGTH 25          /* "row-length" */
+#define PLUCONV_KIND_CELL_NOT_NUMBER 26     /* "cell-not-number" */
+#define PLUCONV_KIND_CELL_FORMATTED 27      /* "cell-formatted" */
+#define PLUCONV_KIND_ITEM_CODE_EXPONENT 28  /* "item-code-exponent" */
+#define PLUCONV_KIND_COMMAND_IGNORED 29     /* "command-ignored" */
+#define PLUCONV_KIND_TEXT_COMMA 30          /* "text-comma" */
+#define PLUCONV_KIND_COUNT 31
 
 /* "too-few-commas" and so on; NULL for a number that is no kind. */
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_kind_name(int kind);
