@@ -17,6 +17,10 @@
 #include "help/suggestion.h"
 #include "help/usage.h"
 #include "pluconv.h"
+#include "standard_output.h"
+#if defined(_WIN32)
+#include "win32/wide_text.h"
+#endif
 
 // The tool's usage, its options as CLI11 parses them, and the dispatch to the
 // sub-commands (convert_commands.cpp, dump/dump_command.cpp).
@@ -24,8 +28,8 @@ namespace {
 
 using namespace pluconv::cli;
 
-constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text", "check",
-                                     "dump"};
+constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text",
+                                     "import",    "check",         "dump"};
 
 // A console tool shows the library's message on standard error, on every
 // platform, rather than in a window.
@@ -56,7 +60,7 @@ int UnknownCommand(const std::string& word) {
 
 // After a failed parse: an option that the sub-command does not know is told
 // with the one it most likely meant, and the sub-command's own usage.
-std::optional<int> UnknownOptionError(const CLI::App& app, int argc, char** argv) {
+std::optional<int> UnknownOptionError(const CLI::App& app, int argc, const char* const* argv) {
     if (argc < 2 || !IsCommand(argv[1])) return std::nullopt;
     const CLI::App* command = app.get_subcommand(argv[1]);
     const std::vector<std::string> args(argv + 2, argv + argc);
@@ -104,8 +108,31 @@ CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std:
         ->type_name("0|1");
 }
 
-void AddEncodingOption(CLI::App& command, std::string& encoding, const std::string& description) {
-    AddChoiceOption(command, "--encoding", encoding, description, {"windows-1251", "utf-8"});
+CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding,
+                               const std::string& description) {
+    return AddChoiceOption(command, "--encoding", encoding, description, {"windows-1251", "utf-8"});
+}
+
+// --separator and --decimal-comma, for reading and for writing a spreadsheet.
+void AddDialectOptions(CLI::App& command, std::string& separator, bool& decimalComma) {
+    AddChoiceOption(command, "--separator", separator,
+                    "the spreadsheet's separator: ',', ';' or tab (read: found from the file "
+                    "when not given)",
+                    {",", ";", "tab"});
+    command.add_flag("--decimal-comma", decimalComma,
+                     "a comma for the decimal point in price and field10 (read: also whenever "
+                     "the separator is not ',')");
+}
+
+// --from and the spreadsheet's dialect, and whether --encoding was given.
+void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormatArguments& format) {
+    AddChoiceOption(command, "--from", format.from,
+                    "what the input is: source (PLU source text) or csv (a spreadsheet's CSV); "
+                    "by default csv for a file that is plainly a spreadsheet, else source",
+                    {"source", "csv"});
+    AddDialectOptions(command, format.separator, format.decimalComma);
+    command.parse_complete_callback(
+        [encoding, &format] { format.encodingGiven = encoding->count() > 0; });
 }
 
 struct FileArgument {
@@ -125,7 +152,7 @@ struct ConversionCommand {
 
 constexpr const char* kSourceEncoding =
     "how the source's texts are written: windows-1251 (the scale's bytes, as they stand) or "
-    "utf-8 (converted for the scale)";
+    "utf-8 (converted for the scale); a spreadsheet's are found from the file when not given";
 constexpr const char* kSourceForce =
     "convert a file of another kind given as source (a binary PLU file, scale text, a "
     "spreadsheet's CSV), and replace an existing file that is not of the kind written";
@@ -159,6 +186,14 @@ constexpr ConversionCommand kConversions[] = {
      "utf-8 (converted from them)",
      "convert a file of another kind given as scale text, and replace an existing file that is "
      "not PLU source text"},
+    {Conversion::kImport,
+     "import",
+     "Convert a spreadsheet's CSV into PLU source text",
+     {"SPREADSHEET", "CSV file with a header row, - for standard input"},
+     {"SOURCE", "PLU source text file to write, - for standard output"},
+     kSourceEncoding,
+     "convert a file of another kind given as the spreadsheet (a binary PLU file, scale text), "
+     "and replace an existing file that is not PLU source text"},
 };
 
 void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, int& exitStatus) {
@@ -180,7 +215,15 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
     command->add_flag("--strict", args->strict,
                       "treat any warning as a failure: exit 3 and write no output file");
     command->add_flag("-f,--force", args->force, conversion.force);
-    AddEncodingOption(*command, args->encoding, conversion.encoding);
+    CLI::Option* encoding = AddEncodingOption(*command, args->encoding, conversion.encoding);
+    if (conversion.conversion == Conversion::kImport) {
+        args->format.from = "csv";
+        AddDialectOptions(*command, args->format.separator, args->format.decimalComma);
+        command->parse_complete_callback(
+            [encoding, args] { args->format.encodingGiven = encoding->count() > 0; });
+    } else if (conversion.conversion != Conversion::kFromScaleText) {
+        AddInputFormatOptions(*command, encoding, args->format);
+    }
     if (conversion.conversion == Conversion::kToScaleText)
         AddScaleTypeOption(*command, "--type", args->scaleType, "scale type, 0 or 1")->required();
     command->callback([which = conversion.conversion, args, &exitStatus] {
@@ -198,7 +241,8 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
                     "the conversion to check for: binary, or scale text type 0 or 1",
                     {"binary", "0", "1"});
     command->add_flag("-q,--quiet", args->quiet, "show errors only; the exit status still tells");
-    AddEncodingOption(*command, args->encoding, kSourceEncoding);
+    AddInputFormatOptions(*command, AddEncodingOption(*command, args->encoding, kSourceEncoding),
+                          args->format);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 
@@ -220,18 +264,26 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
                           ->type_name("SCALETEXT");
     auto* format =
         AddChoiceOption(*command, "--format", args->format,
-                        "how to show BINARY: aligned columns, PLU source text, JSON or CSV",
-                        {"table", "source", "json", "csv"});
+                        "how to show BINARY: aligned columns, PLU source text, JSON, CSV, or a "
+                        "spreadsheet's CSV that to-binary --from csv reads back",
+                        {"table", "source", "json", "csv", "spreadsheet"});
     AddChoiceOption(*command, "--codepage", args->codePage,
                     "the code page of the scale's texts, shown as UTF-8: 1251 (Windows Cyrillic) "
                     "or 866 (DOS Cyrillic)",
                     {"1251", "866"});
+    AddDialectOptions(*command, args->separator, args->decimalComma);
+    command->add_flag("--bom", args->byteOrderMark,
+                      "--format spreadsheet: start with a UTF-8 byte-order mark");
     binary->excludes(diff)->excludes(scaleText);
     diff->excludes(scaleText);
     format->excludes(diff)->excludes(scaleText);
     command->callback([args, &exitStatus] {
         if (args->binary.empty() && args->diff.empty() && args->scaleText.empty())
             throw CLI::ValidationError("dump needs BINARY, --diff A B or --scale-text SCALETEXT");
+        if (args->format != "spreadsheet" &&
+            (!args->separator.empty() || args->decimalComma || args->byteOrderMark))
+            throw CLI::ValidationError(
+                "--separator, --decimal-comma and --bom go with --format spreadsheet");
         if (args->diff.size() == 2 && args->diff[0] == "-" && args->diff[1] == "-")
             throw CLI::ValidationError("--diff: standard input can be only one of A and B");
         exitStatus = RunDump(*args);
@@ -256,10 +308,10 @@ void DefineCommandLine(CLI::App& app, int& exitStatus) {
 
 // What the build asks for, not a user: "--completion SHELL" and "--manual"
 // write what is installed beside the tool.
-std::optional<int> WriteGenerated(const CLI::App& app, int argc, char** argv) {
+std::optional<int> WriteGenerated(const CLI::App& app, int argc, const char* const* argv) {
     if (argc == 2 && std::strcmp(argv[1], "--manual") == 0) {
         WriteOutput(ManualPage(app, PLUCONV_VERSION_STRING));
-        return kExitDone;
+        return FinishStandardOutput(kExitDone);
     }
     if (argc == 3 && std::strcmp(argv[1], "--completion") == 0) {
         const auto script = CompletionScript(app, argv[2]);
@@ -267,15 +319,18 @@ std::optional<int> WriteGenerated(const CLI::App& app, int argc, char** argv) {
             return UsageError(std::string("--completion: no completion for '") + argv[2] +
                               "', only " + kCompletionShells);
         WriteOutput(*script);
-        return kExitDone;
+        return FinishStandardOutput(kExitDone);
     }
     return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tool, given its arguments in UTF-8.
+int RunTool(const std::vector<std::string>& arguments) {
     const pluconv::ModuleStateGuard console(kConsole);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    const int argc = static_cast<int>(pointers.size());
+    const char* const* argv = pointers.data();
     if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1])) return UnknownCommand(argv[1]);
 
     CLI::App app{"Converts PLU source text for weighing scales.", "pluconv"};
@@ -286,10 +341,26 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
-        return app.exit(done);  // --help or --version
+        return FinishStandardOutput(app.exit(done));  // --help or --version
     } catch (const CLI::ParseError& error) {
         if (const auto unknown = UnknownOptionError(app, argc, argv)) return *unknown;
         return UsageError(error.what());
     }
-    return exitStatus;
+    return FinishStandardOutput(exitStatus);
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// The arguments in UTF-16, which hold any file name whatever the ANSI code
+// page: in `char** argv` a name the code page lacks would be another name.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(pluconv::cli::Utf8Of(argv[i]));
+    return RunTool(arguments);
+}
+#else
+int main(int argc, char** argv) {
+    return RunTool(std::vector<std::string>(argv, argv + argc));
+}
+#endif

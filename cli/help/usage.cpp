@@ -9,8 +9,10 @@ constexpr UsageLine kUsageLines[] = {
     {"to-binary", "to-binary SOURCE BINARY"},
     {"to-scale-text", "to-scale-text --type 0|1 SOURCE SCALETEXT"},
     {"from-scale-text", "from-scale-text SCALETEXT SOURCE"},
+    {"import", "import SPREADSHEET SOURCE"},
     {"check", "check SOURCE [--for binary|0|1]"},
     {"dump", "dump BINARY [--format table|source|json|csv] [--codepage 1251|866]"},
+    {"dump", "dump BINARY --format spreadsheet [--separator ,|;|tab] [--decimal-comma] [--bom]"},
     {"dump", "dump --diff A B | --scale-text SCALETEXT [--codepage 1251|866]"},
     {"", "--help | --version"},
 };
@@ -20,7 +22,9 @@ constexpr ExitStatus kExitStatuses[] = {
     {kExitFileFailed,
      "a file failed (cannot be opened, read or written), or the tool refused to\n"
      "touch it (the same file twice, a binary file as source, a file of another kind\n"
-     "as output, binary data for a terminal)"},
+     "as output, binary data for a terminal), or a spreadsheet cannot be converted\n"
+     "(no pluno or price column, an unclosed quote, an item code in scientific\n"
+     "notation)"},
     {kExitWrongScaleType, "a scale type other than 0 or 1"},
     {kExitReported,
      "check reported something, --strict met a warning, or dump found a fault (or,\n"
@@ -34,6 +38,9 @@ constexpr Example kExamples[] = {
     {"pluconv to-scale-text --type 0 articles.txt articles.scale.txt"},
     {"pluconv from-scale-text articles.scale.txt articles.back.txt"},
     {"pluconv check articles.txt --for 1"},
+    {"pluconv to-binary --from csv articles.csv articles.plu"},
+    {"pluconv dump articles.plu --format spreadsheet --separator ';' --decimal-comma --bom "
+     "> articles.csv"},
     {"pluconv dump articles.plu --format csv > articles.csv"},
     {"pluconv dump --diff old.plu new.plu"},
 };

@@ -18,20 +18,26 @@ import subprocess
 import sys
 
 COMMON = {"-h", "--help", "-q", "--quiet", "--strict", "-f", "--force", "--encoding"}
+DIALECT = {"--separator", "--decimal-comma"}
+# What the forward conversions and check take for a spreadsheet given as input.
+INPUT_FORMAT = {"--from"} | DIALECT
 
 # Each sub-command and the options that it takes.
 OPTIONS = {
     "": {"-h", "--help", "-V", "--version"},
-    "to-binary": COMMON | {"-v", "--verbose"},
-    "to-scale-text": COMMON | {"-v", "--verbose", "--type"},
+    "to-binary": COMMON | INPUT_FORMAT | {"-v", "--verbose"},
+    "to-scale-text": COMMON | INPUT_FORMAT | {"-v", "--verbose", "--type"},
     "from-scale-text": COMMON,
-    "check": {"-h", "--help", "-q", "--quiet", "--for", "--encoding"},
-    "dump": {"-h", "--help", "--diff", "--scale-text", "--format", "--codepage"},
+    "import": COMMON | DIALECT | {"-v", "--verbose"},
+    "check": {"-h", "--help", "-q", "--quiet", "--for", "--encoding"} | INPUT_FORMAT,
+    "dump": {"-h", "--help", "--diff", "--scale-text", "--format", "--codepage", "--bom"} | DIALECT,
 }
 
 # Words typed so far (the last one is being completed), and what is offered.
 CASES = [
-    (["pluconv", ""], {"to-binary", "to-scale-text", "from-scale-text", "check", "dump"}),
+    (["pluconv", ""], {"to-binary", "to-scale-text", "from-scale-text", "import", "check",
+                       "dump"}),
+    (["pluconv", "i"], {"import"}),
     (["pluconv", "to-"], {"to-binary", "to-scale-text"}),
     (["pluconv", "from"], {"from-scale-text"}),
     (["pluconv", "to-scale-text", "--t"], {"--type"}),
@@ -39,7 +45,13 @@ CASES = [
     (["pluconv", "to-binary", "--encoding", ""], {"windows-1251", "utf-8"}),
     (["pluconv", "from-scale-text", "--encoding", "u"], {"utf-8"}),
     (["pluconv", "check", "--for", ""], {"binary", "0", "1"}),
-    (["pluconv", "dump", "--format", ""], {"table", "source", "json", "csv"}),
+    (["pluconv", "dump", "--format", ""], {"table", "source", "json", "csv", "spreadsheet"}),
+    (["pluconv", "dump", "--format", "s"], {"source", "spreadsheet"}),
+    (["pluconv", "dump", "--separator", ""], {",", ";", "tab"}),
+    (["pluconv", "to-binary", "--from", ""], {"source", "csv"}),
+    (["pluconv", "check", "--from", "c"], {"csv"}),
+    (["pluconv", "import", "--separator", "t"], {"tab"}),
+    (["pluconv", "import", "--decimal-comma", "completion_test."], {"completion_test.py"}),
     (["pluconv", "dump", "--codepage", ""], {"1251", "866"}),
     (["pluconv", "dump", "--diff", "completion_test."], {"completion_test.py"}),
     (["pluconv", "dump", "--scale-text", "completion_test."], {"completion_test.py"}),
@@ -50,7 +62,8 @@ CASES = [
 
 # A value for each option that takes one, so that the tool sees it whole.
 VALUES = {"--encoding": ["utf-8"], "--type": ["0"], "--for": ["binary"], "--diff": ["a", "b"],
-          "--scale-text": ["x"], "--format": ["table"], "--codepage": ["1251"]}
+          "--scale-text": ["x"], "--format": ["table"], "--codepage": ["1251"],
+          "--from": ["csv"], "--separator": [";"]}
 
 
 def offered(completion_file, words):
@@ -70,8 +83,10 @@ def rejection(tool, command, option):
 
 
 CHOICES = {"--encoding": {"windows-1251", "utf-8"}, "--type": {"0", "1"},
-           "--for": {"binary", "0", "1"}, "--format": {"table", "source", "json", "csv"},
-           "--codepage": {"1251", "866"}}
+           "--for": {"binary", "0", "1"},
+           "--format": {"table", "source", "json", "csv", "spreadsheet"},
+           "--codepage": {"1251", "866"}, "--from": {"source", "csv"},
+           "--separator": {",", ";", "tab"}}
 
 
 def fish_problems(tool):

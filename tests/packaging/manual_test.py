@@ -15,7 +15,7 @@ import sys
 import unittest
 
 MAN, LEXGROG, PAGE, PLUCONV = sys.argv[1:5]
-COMMANDS = ["to-binary", "to-scale-text", "from-scale-text", "check", "dump"]
+COMMANDS = ["to-binary", "to-scale-text", "from-scale-text", "import", "check", "dump"]
 
 
 def shown():
@@ -60,9 +60,12 @@ class ManualPage(unittest.TestCase):
     def test_the_synopsis_has_a_line_for_each_form(self):
         lines = [line.strip() for line in section(self.text, "SYNOPSIS").splitlines()
                  if line.strip()]
-        self.assertEqual(lines[4], "pluconv dump BINARY [--format table|source|json|csv] "
+        self.assertEqual(lines[3], "pluconv import SPREADSHEET SOURCE")
+        self.assertEqual(lines[5], "pluconv dump BINARY [--format table|source|json|csv] "
                                    "[--codepage 1251|866]")
-        self.assertEqual(len(lines), 7)
+        self.assertEqual(lines[6], "pluconv dump BINARY --format spreadsheet "
+                                   "[--separator ,|;|tab] [--decimal-comma] [--bom]")
+        self.assertEqual(len(lines), 9)
 
     def test_the_examples_are_verbatim_lines(self):
         examples = re.findall(r"^  (pluconv .*)$", help_of(), re.M)
@@ -72,7 +75,9 @@ class ManualPage(unittest.TestCase):
 
     def test_each_option_is_shown_with_its_values(self):
         for words in ["--encoding windows-1251|utf-8", "--type 0|1", "--for binary|0|1",
-                      "--format table|source|json|csv", "--codepage 1251|866", "--diff A B",
+                      "--format table|source|json|csv|spreadsheet", "--codepage 1251|866",
+                      "--from source|csv", "--separator ,|;|tab", "--decimal-comma", "--bom",
+                      "--diff A B",
                       "-f, --force", "-q, --quiet", "-v, --verbose", "-V, --version"]:
             with self.subTest(option=words):
                 self.assertIn(words, self.text)
