@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace pluconv {
 namespace {
@@ -13,7 +14,8 @@ constexpr std::size_t kMaxBufferSize = LineReader::kMaxLineLength + 2;
 
 }  // namespace
 
-LineReader::LineReader(InputFile& file) : file_(file), buffer_(kInitialBufferSize) {}
+LineReader::LineReader(InputFile& file)
+    : file_(file), buffer_(new char[kInitialBufferSize]), capacity_(kInitialBufferSize) {}
 
 bool LineReader::NextAfterRefill(SourceLine& line) {
     for (;;) {
@@ -21,14 +23,14 @@ bool LineReader::NextAfterRefill(SourceLine& line) {
             if (begin_ == end_) return false;
             ++lineNumber_;
             if (end_ - begin_ > kMaxLineLength) return Fail(Failure::kLineTooLong);
-            line = {std::string_view(buffer_.data() + begin_, end_ - begin_), false};
+            line = {std::string_view(buffer_.get() + begin_, end_ - begin_), false};
             begin_ = end_;
             return true;
         }
         const std::size_t scanned = end_ - begin_;
         if (!Refill()) return false;
         const void* lf =
-            std::memchr(buffer_.data() + begin_ + scanned, '\n', end_ - begin_ - scanned);
+            std::memchr(buffer_.get() + begin_ + scanned, '\n', end_ - begin_ - scanned);
         if (lf != nullptr) return Next(line);
     }
 }
@@ -37,18 +39,21 @@ bool LineReader::NextAfterRefill(SourceLine& line) {
 // it, and reads more.
 bool LineReader::Refill() {
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) {
-        if (buffer_.size() == kMaxBufferSize) {
+    if (end_ == capacity_) {
+        if (capacity_ == kMaxBufferSize) {
             ++lineNumber_;
             return Fail(Failure::kLineTooLong);
         }
-        buffer_.resize(std::min(buffer_.size() * 2, kMaxBufferSize));
+        capacity_ = std::min(capacity_ * 2, kMaxBufferSize);
+        std::unique_ptr<char[]> grown(new char[capacity_]);
+        std::memcpy(grown.get(), buffer_.get(), end_);
+        buffer_ = std::move(grown);
     }
-    const std::ptrdiff_t n = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::ptrdiff_t n = file_.Read(buffer_.get() + end_, capacity_ - end_);
     if (n < 0) return Fail(Failure::kRead);
     if (n == 0) atEnd_ = true;
     end_ += static_cast<std::size_t>(n);

@@ -11,20 +11,20 @@ bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher) {
         Fail("create");
         return false;
     }
-    buffer_ = std::make_unique<char[]>(kBufferSize);
+    buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
     open_ = true;
     return true;
 }
 
 void OutputFile::OpenStandardOutput() {
     target_.BeginStandardOutput();
-    buffer_ = std::make_unique<char[]>(kBufferSize);
+    buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
     open_ = true;
 }
 
 void OutputFile::OpenDiscarding() {
     // Bytes are still written in place, and then dropped.
-    buffer_ = std::make_unique<char[]>(kBufferSize);
+    buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
     discarding_ = true;
     open_ = true;
 }

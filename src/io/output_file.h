@@ -59,6 +59,8 @@ public:
     int Error() const { return error_; }
 
 private:
+    // Never zeroed: of a fresh mapping, a small output touches only the
+    // pages it writes.
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
     // Write() past the buffer's room, or discarding.
