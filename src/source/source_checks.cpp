@@ -39,9 +39,7 @@ SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layo
       encoding_(conversion.encoding),
       layout_(layout),
       largest_(LargestStored(layout)),
-      plainFits_(plainFits) {
-    if (diagnostics_) seenPlu_.resize((kTrackedPlu + 63) / 64);
-}
+      plainFits_(plainFits) {}
 
 void SourceChecks::Report(DiagnosticKind kind, std::size_t column, std::string message) {
     diagnostics_.Report(kind, reader_.LineNumber(), column, std::move(message));
@@ -100,7 +98,7 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
                               " bytes: " + std::to_string(dropped) +
                               (dropped == 1 ? " byte" : " bytes") + " dropped"}});
     }
-    if (Repeats(fields.pluno)) {
+    if (seen_.Mark(fields.pluno)) {
         found.push_back({DiagnosticKind::kRepeatedPlu,
                          {1, "PLU " + std::to_string(fields.pluno) +
                                  " repeats an earlier article of this file: the later one wins "
@@ -137,12 +135,10 @@ void SourceChecks::Command(std::string_view line, std::string_view argument,
     ++summary_.commands;
     if (!diagnostics_) return;
     if (command.allPlus) {
-        std::fill(seenPlu_.begin(), seenPlu_.end(), 0);
+        seen_.ForgetAll();
         return;
     }
-    if (command.pluNumber >= 0 && command.pluNumber < kTrackedPlu)
-        seenPlu_[static_cast<std::size_t>(command.pluNumber) / 64] &=
-            ~(std::uint64_t{1} << (command.pluNumber % 64));
+    seen_.Forget(command.pluNumber);
     const std::size_t column = static_cast<std::size_t>(argument.data() - line.data()) + 1;
     const std::string_view trimmed = TrimWhiteSpace(argument);
     const std::string number = std::to_string(command.pluNumber);

@@ -12,6 +12,7 @@
 #include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 #include "source/plain_article_fits.h"
+#include "source/plu_numbers_seen.h"
 #include "source/scan_plu_line.h"
 
 namespace pluconv {
@@ -44,7 +45,7 @@ public:
         // The common line: plain bytes in one walk, and nothing to tell.
         if (encoding_ == SourceEncoding::kBytes && FastScanPluLine(line, fields) &&
             (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
-                               !Repeats(fields.pluno)))) {
+                               !seen_.Mark(fields.pluno)))) {
             ++summary_.articles;
             return true;
         }
@@ -74,18 +75,6 @@ private:
                          std::vector<Finding>& found) const;
     void Report(DiagnosticKind kind, std::size_t column, std::string message);
     void CheckFirstLine(std::string_view line);
-    // Marks the number seen; true when it was already.
-    bool Repeats(std::int32_t pluno) {
-        if (pluno < 0 || pluno >= kTrackedPlu) return false;
-        std::uint64_t& word = seenPlu_[static_cast<std::size_t>(pluno) / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (pluno % 64);
-        const bool seen = (word & bit) != 0;
-        word |= bit;
-        return seen;
-    }
-
-    // PLU numbers tracked for repeats: a bitmap of 125 KB.
-    static constexpr std::int64_t kTrackedPlu = 1'000'000;
     std::string_view ForScale(std::string_view line, std::string_view text,
                               std::vector<Finding>& found);
 
@@ -97,8 +86,8 @@ private:
     const std::array<std::int64_t, 13> largest_;
     const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article
     ScanEnd scanEnd_;
-    std::vector<std::uint64_t> seenPlu_;  // one bit per PLU number below kTrackedPlu
-    std::string text_;                    // a text converted for the scale
+    PluNumbersSeen seen_;  // marked only when someone listens
+    std::string text_;     // a text converted for the scale
 };
 
 }  // namespace pluconv
