@@ -15,9 +15,9 @@ using ExactScan = bool (*)(std::string_view, PluFields&, ScanEnd*);
 // field after the 13th comma.
 void CheckScanContract(std::string_view line, ExactScan scan);
 
-// Where the single-pass scan takes the line, the exact scan reads all
+// Where the single-pass scan `fast` takes the line, the exact scan reads all
 // thirteen fields to the same values, floats bit for bit, and the same text,
-// and both write the same record and item-code columns.
-void CheckAgreesWithFastScan(std::string_view line, ExactScan scan);
+// both end at the same place and write the same record and item-code columns.
+void CheckAgreesWithFastScan(std::string_view line, ExactScan fast, ExactScan scan);
 
 }  // namespace pluconv::fuzz

@@ -38,7 +38,7 @@ void WriteType1ScaleText(LineConversion& conversion) {
             checks.EndOfInput(line);
             return;
         }
-        if (checks.ScanArticle(line, fields, ScanPluLinePlain))
+        if (checks.ScanArticle<kPlainScan>(line, fields))
             WriteArticle(fields, conversion.output);
     }
 }

@@ -67,13 +67,13 @@ void SourceChecks::CheckFirstLine(std::string_view line) {
     }
 }
 
-bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan) {
-    // The common line takes one walk; any other goes to the exact scan,
-    // which says where it ended only to someone listening.
-    const bool plain = FastScanPluLine(line, fields);
+bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields,
+                                        PluScan::Scan exact, bool plain) {
+    // A line the single pass did not take goes to the exact scan, which
+    // says where it ended only to someone listening.
     if (!plain) {
         fields = PluFields{};
-        if (!scan(line, fields, diagnostics_ ? &scanEnd_ : nullptr)) {
+        if (!exact(line, fields, diagnostics_ ? &scanEnd_ : nullptr)) {
             Rejected(line);
             return false;
         }
@@ -83,13 +83,7 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
     std::vector<Finding> found;
     if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text, found);
     if (!diagnostics_) return true;
-    if (!plain || !ArticleFits(fields, largest_)) {
-        if (plain) {
-            PluFields again;
-            scan(line, again, &scanEnd_);
-        }
-        DescribeNumbers(line, fields, found);
-    }
+    if (!plain || !ArticleFits(fields, largest_)) DescribeNumbers(line, fields, found);
     if (fields.text.size() > layout_.textWidth) {
         const std::size_t dropped = fields.text.size() - layout_.textWidth;
         found.push_back({DiagnosticKind::kTextCut,

@@ -17,6 +17,16 @@
 
 namespace pluconv {
 
+// How a conversion reads a PLU line: its exact scan, and the single pass
+// that reads the common line to the same values.
+struct PluScan {
+    using Scan = bool (*)(std::string_view, PluFields&, ScanEnd*);
+    Scan fast;
+    Scan exact;
+};
+inline constexpr PluScan kTolerantScan{FastScanPluLineTolerant, ScanPluLine};
+inline constexpr PluScan kPlainScan{FastScanPluLine, ScanPluLinePlain};
+
 // The layout a conversion writes, given as a type, so that the common
 // line's check is made for it.
 template <const StorageLayout& kLayout>
@@ -37,19 +47,20 @@ public:
         return reader_.LineNumber() == 1 ? BeginFile(line) : line.text;
     }
 
-    // Scans a PLU line into all of `fields` with `scan` (the tolerant scan,
-    // or type 1's plain one), fits its text for the scale and tells what the
-    // output cannot hold. False for a line that gives no article.
-    using PluScan = bool (*)(std::string_view, PluFields&, ScanEnd*);
-    bool ScanArticle(std::string_view line, PluFields& fields, PluScan scan) {
+    // Scans a PLU line into all of `fields` with kScan, fits its text for the
+    // scale and tells what the output cannot hold. False for a line that
+    // gives no article.
+    template <const PluScan& kScan>
+    bool ScanArticle(std::string_view line, PluFields& fields) {
+        const bool plain = kScan.fast(line, fields, &scanEnd_);
         // The common line: plain bytes in one walk, and nothing to tell.
-        if (encoding_ == SourceEncoding::kBytes && FastScanPluLine(line, fields) &&
+        if (plain && encoding_ == SourceEncoding::kBytes &&
             (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
                                !seen_.Mark(fields.pluno)))) {
             ++summary_.articles;
             return true;
         }
-        return ScanArticleCarefully(line, fields, scan);
+        return ScanArticleCarefully(line, fields, kScan.exact, plain);
     }
 
     void Blank() { ++summary_.skipped; }
@@ -61,7 +72,9 @@ private:
     using PlainFits = bool (*)(const PluFields&);
     SourceChecks(LineConversion& conversion, const StorageLayout& layout, PlainFits plainFits);
 
-    bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan);
+    // `plain` when the single pass read the line, and scanEnd_ says so.
+    bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan::Scan exact,
+                              bool plain);
     std::string_view BeginFile(const SourceLine& line);
 
     struct Finding {
@@ -85,9 +98,9 @@ private:
     const StorageLayout& layout_;
     const std::array<std::int64_t, 13> largest_;
     const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article
-    ScanEnd scanEnd_;
-    PluNumbersSeen seen_;  // marked only when someone listens
-    std::string text_;     // a text converted for the scale
+    ScanEnd scanEnd_;            // where the last scan of a PLU line ended
+    PluNumbersSeen seen_;        // marked only when someone listens
+    std::string text_;           // a text converted for the scale
 };
 
 }  // namespace pluconv
