@@ -1,10 +1,13 @@
 #include "io/output_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pluconv {
 
-OutputFile::~OutputFile() = default;
+OutputFile::~OutputFile() {
+    StopBackgroundWriter();
+}
 
 bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher) {
     if (!target_.Begin(path, watcher)) {
@@ -12,6 +15,7 @@ bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher) {
         return false;
     }
     buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
+    data_ = buffer_.get();
     open_ = true;
     return true;
 }
@@ -19,12 +23,14 @@ bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher) {
 void OutputFile::OpenStandardOutput() {
     target_.BeginStandardOutput();
     buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
+    data_ = buffer_.get();
     open_ = true;
 }
 
 void OutputFile::OpenDiscarding() {
     // Bytes are still written in place, and then dropped.
     buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
+    data_ = buffer_.get();
     discarding_ = true;
     open_ = true;
 }
@@ -41,11 +47,19 @@ void OutputFile::WriteThrough(const char* data, std::size_t size) {
     position_ += static_cast<std::int64_t>(size);
     if (discarding_) return;  // nothing to keep, and nothing in place to stay valid
     if (used_ + size > kBufferSize) Flush();
-    if (size >= kBufferSize) {
-        if (!failed_ && !platform::WriteAll(target_.File(), data, size)) Fail("write");
-    } else {
-        std::memcpy(buffer_.get() + used_, data, size);
+    if (size < kBufferSize) {
+        std::memcpy(data_ + used_, data, size);
         used_ += size;
+    } else if (background_.Running()) {
+        // Through the buffers, to stay in turn with those handed before.
+        for (std::size_t piece = 0; size > 0; data += piece, size -= piece) {
+            piece = std::min(size, kBufferSize - used_);
+            std::memcpy(data_ + used_, data, piece);
+            used_ += piece;
+            if (used_ == kBufferSize) Flush();
+        }
+    } else if (!failed_ && !platform::WriteAll(target_.File(), data, size)) {
+        Fail("write");
     }
 }
 
@@ -58,14 +72,33 @@ void OutputFile::Seek(std::int64_t offset) {
     position_ = offset;
     if (discarding_) return;
     Flush();
+    StopBackgroundWriter();
     if (!failed_ && !platform::SeekTo(target_.File(), offset)) Fail("write");
 }
 
 void OutputFile::Flush() {
-    if (used_ > 0 && !discarding_ && !failed_ &&
-        !platform::WriteAll(target_.File(), buffer_.get(), used_))
+    if (used_ == 0 || discarding_ || failed_) {
+        used_ = 0;
+        return;
+    }
+    if (!background_.Running() && position_ >= backgroundFrom_)
+        background_.Start(target_.File(), buffer_, kBufferSize);
+    if (background_.Running()) {
+        data_ = background_.Hand(used_);
+    } else if (!platform::WriteAll(target_.File(), data_, used_)) {
         Fail("write");
+    }
     used_ = 0;
+}
+
+void OutputFile::StopBackgroundWriter() {
+    if (!background_.Running()) return;
+    const std::optional<int> error = background_.Finish(buffer_);
+    data_ = buffer_.get();
+    if (error) {
+        platform::SetLastError(*error);
+        Fail("write");
+    }
 }
 
 bool OutputFile::Commit() {
@@ -73,6 +106,7 @@ bool OutputFile::Commit() {
     open_ = false;
     if (discarding_) return true;
     Flush();
+    StopBackgroundWriter();
     if (failed_) {
         target_.Abandon();
         return false;

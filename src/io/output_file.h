@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "io/background_writer.h"
 #include "io/output_target.h"
 
 namespace pluconv {
@@ -32,7 +33,7 @@ public:
     // Inline while the buffer has room, as it nearly always has.
     void Write(const char* data, std::size_t size) {
         if (discarding_ || used_ + size > kBufferSize) return WriteThrough(data, size);
-        std::memcpy(buffer_.get() + used_, data, size);
+        std::memcpy(data_ + used_, data, size);
         used_ += size;
         position_ += static_cast<std::int64_t>(size);
     }
@@ -42,7 +43,7 @@ public:
     // next call that writes.
     char* Extend(std::size_t size) {
         if (used_ + size > kBufferSize) Flush();
-        char* const at = buffer_.get() + used_;
+        char* const at = data_ + used_;
         used_ += size;
         position_ += static_cast<std::int64_t>(size);
         return at;
@@ -52,6 +53,12 @@ public:
 
     std::int64_t Tell() const { return position_; }
     void Seek(std::int64_t offset);
+
+    // Once this many bytes are written, full buffers are written on a thread
+    // of the output's own while the next one fills, until Seek() or Commit().
+    static constexpr std::int64_t kBackgroundFrom = 1 << 20;
+    // For tests: the bytes from which the thread writes; 0 from the first full buffer on.
+    void WriteInBackgroundFrom(std::int64_t bytes) { backgroundFrom_ = bytes; }
 
     bool Commit();
     // What failed first: "create", "write" or "replace", and the system error.
@@ -66,10 +73,14 @@ private:
     // Write() past the buffer's room, or discarding.
     void WriteThrough(const char* data, std::size_t size);
     void Flush();
+    void StopBackgroundWriter();
     void Fail(const char* operation);
 
     OutputTarget target_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> buffer_;  // the buffer, unless the background writer has it
+    char* data_ = nullptr;            // the buffer being filled
+    BackgroundWriter background_;
+    std::int64_t backgroundFrom_ = kBackgroundFrom;
     std::size_t used_ = 0;
     std::int64_t position_ = 0;  // logical write position, buffer included
     bool open_ = false;
