@@ -38,8 +38,7 @@ void WriteType1ScaleText(LineConversion& conversion) {
             checks.EndOfInput(line);
             return;
         }
-        if (checks.ScanArticle<kPlainScan>(line, fields))
-            WriteArticle(fields, conversion.output);
+        if (checks.ScanArticle<kPlainScan>(line, fields)) WriteArticle(fields, conversion.output);
     }
 }
 
