@@ -78,10 +78,11 @@ void CheckScanContract(std::string_view line, ExactScan scan) {
             "the text is the trimmed field after the 13th comma");
 }
 
-void CheckAgreesWithFastScan(std::string_view line, ExactScan fastScan, ExactScan scan) {
+void CheckAgreesWithFastScan(std::string_view line, SinglePass fastScan, ExactScan scan) {
     PluFields fast;
-    ScanEnd fastEnd;
-    if (!fastScan(line, fast, &fastEnd)) return;
+    const FastScan taken = fastScan(line, fast);
+    if (!taken) return;
+    const ScanEnd fastEnd = taken.End();
     PluFields exact;
     ScanEnd end;
     Require(scan(line, exact, &end) && end.fieldsStored == 13,

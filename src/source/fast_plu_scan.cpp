@@ -19,6 +19,34 @@ constexpr auto kFloatLimit = static_cast<std::uint64_t>(kFastDecimalLimit);
 constexpr std::size_t kFractionDigits = 10;
 constexpr double kDoublePowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
 
+template <bool kBounded, bool kTolerant>
+const char* SpacedInt32(const char* p, const char* end, std::int32_t& out);
+
+// Past the spaces at p. Out of line, as few lines have any, and apart from
+// the walk, whose position stays in a register.
+template <bool kBounded>
+[[gnu::noinline]] const char* PastSpaces(const char* p, const char* end) {
+    while ((!kBounded || p < end) && *p == ' ') ++p;
+    return p;
+}
+
+// A decimal of no digit (which the tolerant scan reads as 0 where there is
+// no point either), of too many digits to have been read without wrapping,
+// or with zeros after its fraction to be dropped so that it is short enough.
+// True when it is one of the single pass, now as short as it takes.
+template <bool kTolerant>
+[[gnu::noinline]] bool UnusualDecimal(std::size_t count, bool point, std::uint64_t& digits,
+                                      std::size_t& fractionDigits) {
+    if (count == 0) return kTolerant && !point;
+    if (count > kInt64Digits) return false;
+    while ((digits >= kFloatLimit || fractionDigits > kFractionDigits) && fractionDigits > 0 &&
+           digits % 10 == 0) {
+        digits /= 10;
+        --fractionDigits;
+    }
+    return digits < kFloatLimit && fractionDigits <= kFractionDigits;
+}
+
 // One walk over the numeric fields of a line, its position kept in a local
 // so that it stays in a register. The walk only ever steps past a digit, a
 // comma, a point or a space; when the line's last byte is none of them,
@@ -33,8 +61,8 @@ struct FieldWalk {
     bool At(char c) const { return (!kBounded || p < end) && *p == c; }
 
     // Both exact scans skip spaces in front of a number.
-    void SkipSpaces() {
-        while (At(' ')) ++p;
+    [[gnu::always_inline]] void SkipSpaces() {
+        if (At(' ')) p = PastSpaces<kBounded>(p, end);
     }
 
     // Appends the digits at p to `value`; gives how many there were.
@@ -52,7 +80,7 @@ struct FieldWalk {
         return count;
     }
 
-    bool Comma() {
+    [[gnu::always_inline]] bool Comma() {
         if (!At(',')) {
             if constexpr (!kTolerant) return false;
             SkipSpaces();
@@ -68,7 +96,12 @@ struct FieldWalk {
     [[gnu::always_inline]] bool Int32(std::int32_t& out) {
         if (kBounded && p == end) return false;
         const unsigned first = static_cast<unsigned char>(*p) - unsigned{'0'};
-        if (first > 9) return SpacedInt32(out);
+        if (first > 9) {
+            const char* const next = SpacedInt32<kBounded, kTolerant>(p, end, out);
+            if (next == nullptr) return false;
+            p = next;
+            return true;
+        }
         ++p;
         if (!kBounded || p < end) {
             if (*p == ',') {
@@ -85,18 +118,6 @@ struct FieldWalk {
         }
         std::uint64_t value = first;
         if (Digits(value) >= kInt32Digits || !Comma()) return false;
-        out = static_cast<std::int32_t>(value);
-        return true;
-    }
-
-    // A field that starts with no digit: spaces before its number, or, for
-    // the tolerant scan, no number at all, which reads 0. Out of line, as
-    // few fields take it.
-    [[gnu::noinline]] bool SpacedInt32(std::int32_t& out) {
-        SkipSpaces();
-        std::uint64_t value = 0;
-        const std::size_t count = Digits(value);
-        if (count > kInt32Digits || (count == 0 && !kTolerant) || !Comma()) return false;
         out = static_cast<std::int32_t>(value);
         return true;
     }
@@ -150,16 +171,13 @@ struct FieldWalk {
             fractionDigits = Digits(digits);
             count += fractionDigits;
         }
-        if (count > kInt64Digits) return false;
-        while ((digits >= kFloatLimit || fractionDigits > kFractionDigits) && fractionDigits > 0 &&
-               digits % 10 == 0) {
-            digits /= 10;
-            --fractionDigits;
+        // One test for the common decimal; zeros after a fraction, an empty
+        // field and numbers too long to be sure of take the longer way.
+        if (count - 1 >= kInt64Digits || digits >= kFloatLimit || fractionDigits > kFractionDigits)
+            [[unlikely]] {
+            if (!UnusualDecimal<kTolerant>(count, point, digits, fractionDigits)) return false;
         }
-        const bool empty = kTolerant && count == 0 && !point;
-        if ((count == 0 && !empty) || fractionDigits > kFractionDigits || digits >= kFloatLimit ||
-            !Comma())
-            return false;
+        if (!Comma()) return false;
         out = ShortDecimal(digits, fractionDigits);
         return true;
     }
@@ -170,8 +188,22 @@ struct FieldWalk {
     }
 };
 
+// A field that starts with no digit: spaces before its number, or, for the
+// tolerant scan, no number at all, which reads 0. Out of line, as few fields
+// take it; it gives the position after the comma, or null.
 template <bool kBounded, bool kTolerant>
-bool Walk(std::string_view line, PluFields& f, ScanEnd* scanEnd) {
+[[gnu::noinline]] const char* SpacedInt32(const char* p, const char* end, std::int32_t& out) {
+    FieldWalk<kBounded, kTolerant> walk{p, end};
+    walk.SkipSpaces();
+    std::uint64_t value = 0;
+    const std::size_t count = walk.Digits(value);
+    if (count > kInt32Digits || (count == 0 && !kTolerant) || !walk.Comma()) return nullptr;
+    out = static_cast<std::int32_t>(value);
+    return walk.p;
+}
+
+template <bool kBounded, bool kTolerant>
+FastScan Walk(std::string_view line, PluFields& f) {
     const char* const end = line.data() + line.size();
     FieldWalk<kBounded, kTolerant> walk{line.data(), end};
     if (!walk.Int32(f.pluno) || !walk.Int64(f.itemCode, f.itemCodeDigits) ||
@@ -179,13 +211,8 @@ bool Walk(std::string_view line, PluFields& f, ScanEnd* scanEnd) {
         !walk.Int32(f.field6) || !walk.Int32(f.field7) || !walk.Int32(f.field8) ||
         !walk.Int32(f.field9) || !walk.Float(f.field10) || !walk.Int32(f.field11) ||
         !walk.Int32(f.field12) || !walk.Int32(f.field13))
-        return false;
+        return FastScan();
     const char* const text = walk.p;
-    if (scanEnd != nullptr) {
-        // Every field read, up to the 13th comma, as the exact scans say it.
-        const auto comma = static_cast<std::size_t>(text - 1 - line.data());
-        *scanEnd = {13, comma, comma};
-    }
     const auto* comma =
         static_cast<const char*>(std::memchr(text, ',', static_cast<std::size_t>(end - text)));
     const std::string_view untrimmed(
@@ -194,26 +221,25 @@ bool Walk(std::string_view line, PluFields& f, ScanEnd* scanEnd) {
     const bool trimmed =
         untrimmed.empty() || (!IsWhiteSpace(untrimmed.front()) && !IsWhiteSpace(untrimmed.back()));
     f.text = trimmed ? untrimmed : TrimWhiteSpace(untrimmed);
-    return true;
+    return FastScan(static_cast<std::size_t>(text - line.data()));
 }
 
 template <bool kTolerant>
-bool Scan(std::string_view line, PluFields& fields, ScanEnd* end) {
-    if (line.empty()) return false;
+FastScan Scan(std::string_view line, PluFields& fields) {
+    if (line.empty()) return FastScan();
     const char last = line.back();
     const bool bounded = IsDecimalDigit(last) || last == ',' || last == '.' || last == ' ';
-    return bounded ? Walk<true, kTolerant>(line, fields, end)
-                   : Walk<false, kTolerant>(line, fields, end);
+    return bounded ? Walk<true, kTolerant>(line, fields) : Walk<false, kTolerant>(line, fields);
 }
 
 }  // namespace
 
-bool FastScanPluLine(std::string_view line, PluFields& fields, ScanEnd* end) {
-    return Scan<false>(line, fields, end);
+FastScan FastScanPluLine(std::string_view line, PluFields& fields) {
+    return Scan<false>(line, fields);
 }
 
-bool FastScanPluLineTolerant(std::string_view line, PluFields& fields, ScanEnd* end) {
-    return Scan<true>(line, fields, end);
+FastScan FastScanPluLineTolerant(std::string_view line, PluFields& fields) {
+    return Scan<true>(line, fields);
 }
 
 }  // namespace pluconv

@@ -68,10 +68,12 @@ void SourceChecks::CheckFirstLine(std::string_view line) {
 }
 
 bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields,
-                                        PluScan::Scan exact, bool plain) {
+                                        PluScan::Exact exact, FastScan plain) {
     // A line the single pass did not take goes to the exact scan, which
     // says where it ended only to someone listening.
-    if (!plain) {
+    if (plain) {
+        scanEnd_ = plain.End();
+    } else {
         fields = PluFields{};
         if (!exact(line, fields, diagnostics_ ? &scanEnd_ : nullptr)) {
             Rejected(line);

@@ -20,9 +20,10 @@ namespace pluconv {
 // How a conversion reads a PLU line: its exact scan, and the single pass
 // that reads the common line to the same values.
 struct PluScan {
-    using Scan = bool (*)(std::string_view, PluFields&, ScanEnd*);
-    Scan fast;
-    Scan exact;
+    using Fast = FastScan (*)(std::string_view, PluFields&);
+    using Exact = bool (*)(std::string_view, PluFields&, ScanEnd*);
+    Fast fast;
+    Exact exact;
 };
 inline constexpr PluScan kTolerantScan{FastScanPluLineTolerant, ScanPluLine};
 inline constexpr PluScan kPlainScan{FastScanPluLine, ScanPluLinePlain};
@@ -52,7 +53,7 @@ public:
     // gives no article.
     template <const PluScan& kScan>
     bool ScanArticle(std::string_view line, PluFields& fields) {
-        const bool plain = kScan.fast(line, fields, &scanEnd_);
+        const FastScan plain = kScan.fast(line, fields);
         // The common line: plain bytes in one walk, and nothing to tell.
         if (plain && encoding_ == SourceEncoding::kBytes &&
             (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
@@ -72,9 +73,9 @@ private:
     using PlainFits = bool (*)(const PluFields&);
     SourceChecks(LineConversion& conversion, const StorageLayout& layout, PlainFits plainFits);
 
-    // `plain` when the single pass read the line, and scanEnd_ says so.
-    bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan::Scan exact,
-                              bool plain);
+    // With what the single pass gave, which may have read the line.
+    bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan::Exact exact,
+                              FastScan plain);
     std::string_view BeginFile(const SourceLine& line);
 
     struct Finding {

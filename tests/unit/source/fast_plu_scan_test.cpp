@@ -59,17 +59,15 @@ void ExpectSameAs(Scan exactScan, const PluFields& fast, const ScanEnd& fastEnd,
 // scan reads the same.
 void ExpectAgreement(const std::string& line) {
     PluFields fast;
-    ScanEnd end;
-    const bool common = FastScanPluLine(line, fast, &end);
+    const FastScan common = FastScanPluLine(line, fast);
     if (common) {
-        ExpectSameAs(ScanPluLine, fast, end, line);
-        ExpectSameAs(ScanPluLinePlain, fast, end, line);
+        ExpectSameAs(ScanPluLine, fast, common.End(), line);
+        ExpectSameAs(ScanPluLinePlain, fast, common.End(), line);
     }
     PluFields tolerant;
-    ScanEnd tolerantEnd;
-    const bool taken = FastScanPluLineTolerant(line, tolerant, &tolerantEnd);
+    const FastScan taken = FastScanPluLineTolerant(line, tolerant);
     EXPECT_TRUE(taken || !common) << line;
-    if (taken) ExpectSameAs(ScanPluLine, tolerant, tolerantEnd, line);
+    if (taken) ExpectSameAs(ScanPluLine, tolerant, taken.End(), line);
 }
 
 TEST(FastPluScan, TakesAndAgreesOnGeneratedLines) {
@@ -95,8 +93,9 @@ class FallsBack : public ::testing::TestWithParam<Line> {};
 
 TEST_P(FallsBack, ToTheExactScan) {
     PluFields fields;
-    EXPECT_FALSE(FastScanPluLine(GetParam().line, fields)) << GetParam().line;
-    EXPECT_FALSE(FastScanPluLineTolerant(GetParam().line, fields)) << GetParam().line;
+    EXPECT_FALSE(static_cast<bool>(FastScanPluLine(GetParam().line, fields))) << GetParam().line;
+    EXPECT_FALSE(static_cast<bool>(FastScanPluLineTolerant(GetParam().line, fields)))
+        << GetParam().line;
 }
 
 const std::string kTail = ",0,0,0,0,0,0,0,0,0,Apples";
@@ -129,8 +128,9 @@ class TakesTheForm : public ::testing::TestWithParam<Line> {};
 
 TEST_P(TakesTheForm, AsBothExactScansReadIt) {
     PluFields fields;
-    EXPECT_TRUE(FastScanPluLine(GetParam().line, fields)) << GetParam().line;
-    EXPECT_TRUE(FastScanPluLineTolerant(GetParam().line, fields)) << GetParam().line;
+    EXPECT_TRUE(static_cast<bool>(FastScanPluLine(GetParam().line, fields))) << GetParam().line;
+    EXPECT_TRUE(static_cast<bool>(FastScanPluLineTolerant(GetParam().line, fields)))
+        << GetParam().line;
     ExpectAgreement(GetParam().line);
 }
 
@@ -160,8 +160,9 @@ class TakesForTheTolerantScan : public ::testing::TestWithParam<Line> {};
 
 TEST_P(TakesForTheTolerantScan, Alone) {
     PluFields fields;
-    EXPECT_FALSE(FastScanPluLine(GetParam().line, fields)) << GetParam().line;
-    EXPECT_TRUE(FastScanPluLineTolerant(GetParam().line, fields)) << GetParam().line;
+    EXPECT_FALSE(static_cast<bool>(FastScanPluLine(GetParam().line, fields))) << GetParam().line;
+    EXPECT_TRUE(static_cast<bool>(FastScanPluLineTolerant(GetParam().line, fields)))
+        << GetParam().line;
     ExpectAgreement(GetParam().line);
 }
 
