@@ -7,7 +7,11 @@
 namespace pluconv {
 namespace {
 
-constexpr std::size_t kInitialBufferSize = 256 * 1024;
+// A small file is read in one buffer that the allocator keeps from call to
+// call; a large one in reads of a quarter MiB, the buffer doubling to that
+// at each read that fills it.
+constexpr std::size_t kInitialBufferSize = 32 * 1024;
+constexpr std::size_t kReadSize = 256 * 1024;
 // The longest line with its CR LF: a buffer that full without an LF holds a
 // line too long.
 constexpr std::size_t kMaxBufferSize = LineReader::kMaxLineLength + 2;
@@ -48,16 +52,24 @@ bool LineReader::Refill() {
             ++lineNumber_;
             return Fail(Failure::kLineTooLong);
         }
-        capacity_ = std::min(capacity_ * 2, kMaxBufferSize);
-        std::unique_ptr<char[]> grown(new char[capacity_]);
-        std::memcpy(grown.get(), buffer_.get(), end_);
-        buffer_ = std::move(grown);
+        Grow();
+    } else if (filledLastRead_ && capacity_ < kReadSize) {
+        Grow();
     }
-    const std::ptrdiff_t n = file_.Read(buffer_.get() + end_, capacity_ - end_);
+    const std::size_t asked = capacity_ - end_;
+    const std::ptrdiff_t n = file_.Read(buffer_.get() + end_, asked);
     if (n < 0) return Fail(Failure::kRead);
     if (n == 0) atEnd_ = true;
+    filledLastRead_ = static_cast<std::size_t>(n) == asked;
     end_ += static_cast<std::size_t>(n);
     return true;
+}
+
+void LineReader::Grow() {
+    capacity_ = std::min(capacity_ * 2, kMaxBufferSize);
+    std::unique_ptr<char[]> grown(new char[capacity_]);
+    std::memcpy(grown.get(), buffer_.get(), end_);
+    buffer_ = std::move(grown);
 }
 
 bool LineReader::Fail(Failure failure) {

@@ -58,11 +58,13 @@ private:
     bool NextAfterRefill(SourceLine& line);
     bool Refill();
     bool Fail(Failure failure);
+    void Grow();
 
     InputFile& file_;
     // Never zeroed, so that a small input touches only the pages it fills.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
+    bool filledLastRead_ = false;  // the input may be large: read more at a time
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;

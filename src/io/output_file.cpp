@@ -14,23 +14,26 @@ bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher) {
         Fail("create");
         return false;
     }
-    buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
+    buffer_ = std::unique_ptr<char[]>(new char[kFirstBufferSize]);
     data_ = buffer_.get();
+    capacity_ = kFirstBufferSize;
     open_ = true;
     return true;
 }
 
 void OutputFile::OpenStandardOutput() {
     target_.BeginStandardOutput();
-    buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
+    buffer_ = std::unique_ptr<char[]>(new char[kFirstBufferSize]);
     data_ = buffer_.get();
+    capacity_ = kFirstBufferSize;
     open_ = true;
 }
 
 void OutputFile::OpenDiscarding() {
     // Bytes are still written in place, and then dropped.
-    buffer_ = std::unique_ptr<char[]>(new char[kBufferSize]);
+    buffer_ = std::unique_ptr<char[]>(new char[kFirstBufferSize]);
     data_ = buffer_.get();
+    capacity_ = kFirstBufferSize;
     discarding_ = true;
     open_ = true;
 }
@@ -46,17 +49,18 @@ void OutputFile::Fail(const char* operation) {
 void OutputFile::WriteThrough(const char* data, std::size_t size) {
     position_ += static_cast<std::int64_t>(size);
     if (discarding_) return;  // nothing to keep, and nothing in place to stay valid
-    if (used_ + size > kBufferSize) Flush();
-    if (size < kBufferSize) {
+    if (used_ + size > capacity_) MakeRoom();
+    if (used_ + size > capacity_) Flush();
+    if (size < capacity_) {
         std::memcpy(data_ + used_, data, size);
         used_ += size;
     } else if (background_.Running()) {
         // Through the buffers, to stay in turn with those handed before.
         for (std::size_t piece = 0; size > 0; data += piece, size -= piece) {
-            piece = std::min(size, kBufferSize - used_);
+            piece = std::min(size, capacity_ - used_);
             std::memcpy(data_ + used_, data, piece);
             used_ += piece;
-            if (used_ == kBufferSize) Flush();
+            if (used_ == capacity_) Flush();
         }
     } else if (!failed_ && !platform::WriteAll(target_.File(), data, size)) {
         Fail("write");
@@ -81,7 +85,7 @@ void OutputFile::Flush() {
         used_ = 0;
         return;
     }
-    if (!background_.Running() && position_ >= backgroundFrom_)
+    if (!background_.Running() && capacity_ == kBufferSize && position_ >= backgroundFrom_)
         background_.Start(target_.File(), buffer_, kBufferSize);
     if (background_.Running()) {
         data_ = background_.Hand(used_);
@@ -89,6 +93,15 @@ void OutputFile::Flush() {
         Fail("write");
     }
     used_ = 0;
+}
+
+void OutputFile::MakeRoom() {
+    if (capacity_ == kBufferSize) return Flush();
+    std::unique_ptr<char[]> grown(new char[kBufferSize]);
+    std::memcpy(grown.get(), data_, used_);
+    buffer_ = std::move(grown);
+    data_ = buffer_.get();
+    capacity_ = kBufferSize;
 }
 
 void OutputFile::StopBackgroundWriter() {

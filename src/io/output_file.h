@@ -32,7 +32,7 @@ public:
 
     // Inline while the buffer has room, as it nearly always has.
     void Write(const char* data, std::size_t size) {
-        if (discarding_ || used_ + size > kBufferSize) return WriteThrough(data, size);
+        if (discarding_ || used_ + size > capacity_) return WriteThrough(data, size);
         std::memcpy(data_ + used_, data, size);
         used_ += size;
         position_ += static_cast<std::int64_t>(size);
@@ -42,7 +42,7 @@ public:
     // in place by the caller. It counts as written; it stays valid until the
     // next call that writes.
     char* Extend(std::size_t size) {
-        if (used_ + size > kBufferSize) Flush();
+        if (used_ + size > capacity_) MakeRoom();
         char* const at = data_ + used_;
         used_ += size;
         position_ += static_cast<std::int64_t>(size);
@@ -66,19 +66,24 @@ public:
     int Error() const { return error_; }
 
 private:
-    // Never zeroed: of a fresh mapping, a small output touches only the
-    // pages it writes.
+    // Never zeroed. A small output fits the first buffer, which the
+    // allocator keeps from call to call; one that outgrows it is written a
+    // quarter MiB at a time.
+    static constexpr std::size_t kFirstBufferSize = 32 * 1024;
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
     // Write() past the buffer's room, or discarding.
     void WriteThrough(const char* data, std::size_t size);
     void Flush();
+    // Room in the buffer: a larger one, or the one written out.
+    void MakeRoom();
     void StopBackgroundWriter();
     void Fail(const char* operation);
 
     OutputTarget target_;
     std::unique_ptr<char[]> buffer_;  // the buffer, unless the background writer has it
     char* data_ = nullptr;            // the buffer being filled
+    std::size_t capacity_ = 0;        // its size
     BackgroundWriter background_;
     std::int64_t backgroundFrom_ = kBackgroundFrom;
     std::size_t used_ = 0;
