@@ -31,20 +31,20 @@ int ScaleTypeOf(const std::string& text) {
 }
 
 struct ConversionRules {
-    FileKind outputKind;
-    bool inputIsSource;  // PLU source text in, rather than scale text
+    WrittenKind outputKind;
+    FileKind inputKind;  // PLU source text or type-0 scale text
 };
 
 ConversionRules RulesOf(Conversion conversion) {
     switch (conversion) {
         case Conversion::kToBinary:
-            return {FileKind::kBinary, true};
+            return {WrittenKind::kBinary, FileKind::kSource};
         case Conversion::kToScaleText:
-            return {FileKind::kScaleText, true};
+            return {WrittenKind::kScaleText, FileKind::kSource};
         case Conversion::kFromScaleText:
             break;
     }
-    return {FileKind::kSource, false};
+    return {WrittenKind::kSource, FileKind::kScaleText0};
 }
 
 int Convert(Conversion conversion, CPluConverter& converter, const ConversionArguments& args) {
@@ -69,9 +69,15 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     }
     const ConversionRules rules = RulesOf(conversion);
     if (const auto refusal = RefusalFor({args.input, args.output},
-                                        {rules.inputIsSource, rules.outputKind, args.force})) {
+                                        {rules.inputKind, rules.outputKind, args.force})) {
         WriteError("pluconv: " + *refusal + "\n");
         return kExitFileFailed;
+    }
+    if (args.force && args.input != "-") {
+        const auto mismatch = KindMismatchOf(args.input, rules.inputKind);
+        // A binary source has the conversion's own warning.
+        if (mismatch && mismatch->kind != FileKind::kBinary)
+            WriteError(ForcedKindWarning(args.input, *mismatch));
     }
     PrinterSettings settings;
     settings.inputName = DisplayName(args.input, true);
@@ -79,6 +85,7 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     settings.quiet = args.quiet;
     settings.strict = args.strict;
     settings.force = args.force;
+    settings.forcedByUser = args.force;
     DiagnosticPrinter printer(settings);
 
     ConversionOptions options;

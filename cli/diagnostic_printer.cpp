@@ -7,7 +7,9 @@ namespace pluconv::cli {
 
 void DiagnosticPrinter::Report(const Diagnostic& d) {
     if (refused_) return;  // the refusal says it all
-    const Severity severity = SeverityOf(d.kind);
+    // Forced, a binary source is converted as asked: a warning, not an error.
+    const bool forcedBinary = d.kind == DiagnosticKind::kBinarySource && settings_.forcedByUser;
+    const Severity severity = forcedBinary ? Severity::kWarning : SeverityOf(d.kind);
     switch (severity) {
         case Severity::kNote:
             ++notes_;
@@ -27,13 +29,13 @@ void DiagnosticPrinter::Report(const Diagnostic& d) {
     if (d.kind == DiagnosticKind::kFileFailed) {
         const std::string& path =
             d.file == DiagnosticFile::kInput ? settings_.inputName : settings_.outputName;
-        WriteError("pluconv: " + path + ": " + d.message + "\n");
+        WriteError("pluconv: " + FormatDiagnostic(path, d) + "\n");
         return;
     }
     if (settings_.quiet && severity != Severity::kError) return;
-    const std::string text = settings_.inputName + ":" + std::to_string(d.line) + ":" +
-                             std::to_string(d.column) + ": " + SeverityName(severity) + ": " +
-                             d.message + "\n";
+    const std::string text = (forcedBinary ? settings_.inputName + ":1:1: warning: " + d.message
+                                           : FormatDiagnostic(settings_.inputName, d)) +
+                             "\n";
     if (settings_.toStandardOutput)
         WriteOutput(text);
     else
@@ -56,10 +58,8 @@ std::uint64_t DiagnosticPrinter::Count(Severity severity) const {
     return 0;
 }
 
-void ReportBinaryIssue(const std::string& fileName, Severity severity, const BinaryIssue& issue) {
-    WriteError(fileName + ": offset " + std::to_string(issue.offset) + ": " +
-               SeverityName(severity) + ": " + issue.field + ": expected " + issue.expected +
-               ", found " + issue.found + "\n");
+void ReportFinding(const std::string& fileName, const Diagnostic& finding) {
+    WriteError(FormatDiagnostic(fileName, finding) + "\n");
 }
 
 }  // namespace pluconv::cli

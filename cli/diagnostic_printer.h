@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "base/binary_issue.h"
 #include "base/diagnostics.h"
 
 namespace pluconv::cli {
@@ -16,6 +15,7 @@ struct PrinterSettings {
     bool quiet = false;             // errors only
     bool strict = false;            // a warning drops the output
     bool force = false;             // convert a binary file given as source
+    bool forcedByUser = false;      // --force: a binary source warns rather than errs
     bool toStandardOutput = false;  // events to stdout rather than stderr
 };
 
@@ -42,7 +42,8 @@ private:
     bool refused_ = false;
 };
 
-// "NAME: offset N: SEVERITY: FIELD: expected X, found Y" on standard error.
-void ReportBinaryIssue(const std::string& fileName, Severity severity, const BinaryIssue& issue);
+// A reader's finding in the file named `fileName` on standard error:
+// "NAME: offset N: SEVERITY: FIELD: expected X, found Y".
+void ReportFinding(const std::string& fileName, const Diagnostic& finding);
 
 }  // namespace pluconv::cli

@@ -38,7 +38,7 @@ constexpr const char* kFooter =
     "Examples:\n"
     "  pluconv to-binary articles.txt articles.plu\n"
     "  pluconv to-scale-text --type 0 articles.txt articles.scale.txt\n"
-    "  pluconv from-scale-text articles.scale.txt articles.txt\n"
+    "  pluconv from-scale-text articles.scale.txt articles.back.txt\n"
     "  pluconv check articles.txt --for 1\n"
     "  pluconv dump articles.plu --format csv > articles.csv\n"
     "  pluconv dump --diff old.plu new.plu\n";

@@ -3,56 +3,51 @@
 #include <algorithm>
 #include <fstream>
 
-#include "binary/plu_record_layout.h"
-
 namespace pluconv::cli {
 namespace {
 
 constexpr std::size_t kHeadSize = 4096;
 
-const char* KindName(FileKind kind) {
+// Who reads a file of each kind.
+const char* ReaderOf(FileKind kind) {
     switch (kind) {
-        case FileKind::kBinary:
-            return "a binary PLU file";
-        case FileKind::kScaleText:
-            return "scale text";
         case FileKind::kSource:
+            return "convert it with 'pluconv to-binary' or 'pluconv to-scale-text'";
+        case FileKind::kBinary:
+            return "show it with 'pluconv dump'";
+        case FileKind::kScaleText0:
+            return "read it back with 'pluconv from-scale-text'";
+        case FileKind::kScaleText1:
+            return "only type 0 reads back";
+        case FileKind::kSpreadsheet:
+            return "save it as PLU source text";
+        case FileKind::kNotText:
+            return "a picture, an archive or a document";
+    }
+    return "";
+}
+
+const char* KindName(WrittenKind kind) {
+    switch (kind) {
+        case WrittenKind::kBinary:
+            return "a binary PLU file";
+        case WrittenKind::kScaleText:
+            return "scale text";
+        case WrittenKind::kSource:
             return "PLU source text";
     }
     return "";
 }
 
-std::string Head(const std::string& path) {
+std::string Head(const std::string& path, std::size_t size = kHeadSize) {
     std::ifstream file(path, std::ios::binary);
-    std::string head(kHeadSize, '\0');
+    std::string head(size, '\0');
     file.read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(file.gcount()));
     return head;
 }
 
-std::string_view FirstLine(std::string_view text) {
-    text = text.substr(0, text.find('\n'));
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    return text;
-}
-
 }  // namespace
-
-bool LooksLike(FileKind kind, const std::string& head) {
-    const std::string_view line = FirstLine(head);
-    switch (kind) {
-        case FileKind::kBinary:
-            return head.starts_with(kBinaryMagicPrefix);
-        case FileKind::kScaleText:
-            // Every scale-text line is a record line, a copied line or the keyword.
-            return line.starts_with("0002") || line.starts_with("REPEAT_TRS");
-        case FileKind::kSource:
-            return !head.starts_with(kBinaryMagicPrefix) &&
-                   (std::count(line.begin(), line.end(), ',') >= 13 || line.starts_with('D') ||
-                    line.starts_with('d') || line.starts_with('S'));
-    }
-    return false;
-}
 
 std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rules) {
     const bool toStandardOutput = files.output == "-";
@@ -64,13 +59,40 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
         return (toStandardOutput ? "<stdout>" : files.output) + ": is the same file as the source";
     if (rules.force) return std::nullopt;
     // A binary file on standard input is met by the conversion itself.
-    if (rules.inputIsSource && files.input != "-" && input && input->regular &&
-        LooksLike(FileKind::kBinary, Head(files.input)))
-        return files.input + kBinarySourceReason;
+    if (files.input != "-" && input && input->regular) {
+        if (rules.inputKind == FileKind::kSource &&
+            CouldBegin(WrittenKind::kBinary, Head(files.input)))
+            return files.input + kBinarySourceReason;
+        if (const auto mismatch = KindMismatchOf(files.input, rules.inputKind))
+            return files.input + ": " + mismatch->is + " (" + mismatch->hint +
+                   "; --force converts it as it is)";
+    }
     if (toStandardOutput || !output || !output->regular || output->size == 0) return std::nullopt;
-    if (LooksLike(rules.outputKind, Head(files.output))) return std::nullopt;
+    if (CouldBegin(rules.outputKind, Head(files.output))) return std::nullopt;
     return files.output + ": not replaced: it does not look like " + KindName(rules.outputKind) +
            " (--force replaces it)";
+}
+
+std::optional<KindMismatch> KindMismatchOf(const std::string& path, FileKind reads) {
+    const std::optional<FileIdentity> file = IdentityOf(path);
+    if (!file || !file->regular) return std::nullopt;
+    const std::string head = Head(path, kSniffedLength);
+    const FileKind kind = SniffFileKind(head);
+    if (kind == reads) return std::nullopt;
+    const bool plain = kind != FileKind::kSource || CouldBegin(WrittenKind::kSource, head);
+    return KindMismatch{kind, plain,
+                        std::string("is ") + FileKindName(kind) + ", not " + FileKindName(reads),
+                        ReaderOf(kind)};
+}
+
+std::optional<std::string> DumpRefusalFor(const std::string& path, FileKind reads) {
+    const auto mismatch = KindMismatchOf(path, reads);
+    if (!mismatch || !mismatch->plain) return std::nullopt;
+    return path + ": " + mismatch->is + " (" + mismatch->hint + ")";
+}
+
+std::string ForcedKindWarning(const std::string& path, const KindMismatch& mismatch) {
+    return "pluconv: " + path + ": warning: " + mismatch.is + ": converted as it is\n";
 }
 
 }  // namespace pluconv::cli

@@ -4,11 +4,9 @@
 #include <optional>
 #include <string>
 
-namespace pluconv::cli {
+#include "article/file_kind.h"
 
-// The kinds of file the tool writes, for telling whether an existing file
-// may be replaced by one.
-enum class FileKind { kBinary, kScaleText, kSource };
+namespace pluconv::cli {
 
 struct FilePair {
     std::string input;   // "-" for standard input
@@ -21,15 +19,35 @@ constexpr const char* kBinarySourceReason =
     "all the same)";
 
 struct Refusal {
-    bool inputIsSource;  // the input must be source text, not a binary PLU file
-    FileKind outputKind;
-    bool force;  // lets a binary source and a foreign target through
+    FileKind inputKind;  // the kind the sub-command reads: source or type-0 scale text
+    WrittenKind outputKind;
+    bool force;  // lets an input of another kind and a foreign target through
 };
 
 // Why the tool must not run the conversion, as "PATH: reason", or none: the
-// same file on both sides, or (unless forced) a binary source or an existing
-// non-empty file that is not of the kind that would replace it.
+// same file on both sides, or (unless forced) an input of another kind than
+// the sub-command reads or an existing non-empty file that is not of the
+// kind that would replace it.
 std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rules);
+
+// The kind of a file given by path that is not the kind `reads` ("is
+// type-0 scale text, not PLU source text"), with the sub-command that reads
+// it ("read it back with 'pluconv from-scale-text'"); none when it is of
+// that kind, or cannot be looked at. A binary file is met by its own words.
+struct KindMismatch {
+    FileKind kind;
+    bool plain;  // not merely text of no other kind: source with a PLU, command or stop line
+    std::string is;
+    std::string hint;
+};
+std::optional<KindMismatch> KindMismatchOf(const std::string& path, FileKind reads);
+
+// For dump, which shows a damaged file of its own kind: "PATH: is ..., not ...
+// (...)" for a file plainly of another kind.
+std::optional<std::string> DumpRefusalFor(const std::string& path, FileKind reads);
+
+// The warning of a forced conversion of such a file, "pluconv: PATH: warning: ...".
+std::string ForcedKindWarning(const std::string& path, const KindMismatch& mismatch);
 
 // What tells two names of one file apart from two files: device and file
 // number, not the spelling of the path.
@@ -47,8 +65,5 @@ struct FileIdentity {
 // says), or none when it does not exist or cannot be looked at.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 std::optional<FileIdentity> IdentityOfStandardStream(int stream);  // 0 input, 1 output
-
-// Whether the first bytes of a file could begin a file of that kind.
-bool LooksLike(FileKind kind, const std::string& head);
 
 }  // namespace pluconv::cli

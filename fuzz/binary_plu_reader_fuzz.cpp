@@ -34,7 +34,7 @@ public:
         Operation operation;
     };
 
-    RecordsAndLines(std::string& lines, std::vector<BinaryIssue>& losses) : lines_(lines, losses) {}
+    RecordsAndLines(std::string& lines, std::vector<Diagnostic>& losses) : lines_(lines, losses) {}
 
     void OnBlock(const BlockInfo& b) override { lines_.OnBlock(b); }
     void OnPluRecord(const BlockInfo& b, const PluRecordView& r) override {
@@ -45,7 +45,7 @@ public:
         records.push_back({c.offset, b.operation});
         lines_.OnCommand(b, c);
     }
-    void OnWarning(const BinaryIssue& w) override { lines_.OnWarning(w); }
+    void OnWarning(const Diagnostic& w) override { lines_.OnWarning(w); }
 
     std::vector<Record> records;
 
@@ -55,9 +55,9 @@ private:
 
 struct Outcome {
     bool valid = false;
-    std::optional<BinaryIssue> fault;
+    std::optional<Diagnostic> fault;
     std::string lines;
-    std::vector<BinaryIssue> losses;
+    std::vector<Diagnostic> losses;
     std::vector<RecordsAndLines::Record> records;
 };
 

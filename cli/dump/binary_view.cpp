@@ -27,15 +27,14 @@ std::unique_ptr<RecordWriter> MakeWriter(DumpFormat format, DumpOutput& out, Cod
 int DumpSource(DumpInput& input) {
     DumpOutput out(DumpOutput::Mode::kBytes);
     std::string lines;
-    std::vector<BinaryIssue> losses;
+    std::vector<Diagnostic> losses;
     std::uint64_t lost = 0;
     SourceFromBinary writer(lines, losses);
     BinaryPluReader reader(writer);
     const auto passOn = [&] {
         out.Append(lines);
         lines.clear();
-        for (const BinaryIssue& loss : losses)
-            ReportBinaryIssue(input.Name(), Severity::kWarning, loss);
+        for (const Diagnostic& loss : losses) ReportFinding(input.Name(), loss);
         lost += losses.size();
         losses.clear();
     };
@@ -47,7 +46,7 @@ int DumpSource(DumpInput& input) {
     const bool valid = reader.Finish();
     passOn();
     if (!out.Flush()) return kExitFileFailed;
-    if (!valid) ReportBinaryIssue(input.Name(), Severity::kError, *reader.Fault());
+    if (!valid) ReportFinding(input.Name(), *reader.Fault());
     return valid && lost == 0 ? kExitDone : kExitReported;
 }
 
@@ -69,7 +68,7 @@ int DumpBinary(const std::string& path, DumpFormat format, CodePage codePage) {
     writer->End();
     if (!out.Flush()) return kExitFileFailed;
     if (!valid) {
-        ReportBinaryIssue(input.Name(), Severity::kError, *reader.Fault());
+        ReportFinding(input.Name(), *reader.Fault());
         return kExitReported;
     }
     return kExitDone;

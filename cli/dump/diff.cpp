@@ -95,8 +95,8 @@ public:
         }
     }
 
-    void OnWarning(DiffSide side, const BinaryIssue& warning) override {
-        ReportBinaryIssue(side == DiffSide::kA ? nameA_ : nameB_, Severity::kWarning, warning);
+    void OnWarning(DiffSide side, const Diagnostic& warning) override {
+        ReportFinding(side == DiffSide::kA ? nameA_ : nameB_, warning);
     }
 
     // The last line: what differs, or that nothing does.
@@ -183,7 +183,7 @@ int DumpDiff(const std::string& pathA, const std::string& pathB, CodePage codePa
     if (!a.ReadAll([&diff](const char* data, std::size_t size) { diff.FeedA(data, size); }))
         return kExitFileFailed;
     if (!diff.FinishA()) {
-        ReportBinaryIssue(a.Name(), Severity::kError, *diff.Fault());
+        ReportFinding(a.Name(), *diff.Fault());
         return kExitReported;
     }
     if (!b.ReadAll([&diff](const char* data, std::size_t size) { diff.FeedB(data, size); }))
@@ -192,7 +192,7 @@ int DumpDiff(const std::string& pathA, const std::string& pathB, CodePage codePa
     if (valid) printer.Finish(diff.Differences());
     out.Flush();
     if (!valid) {
-        ReportBinaryIssue(b.Name(), Severity::kError, *diff.Fault());
+        ReportFinding(b.Name(), *diff.Fault());
         return kExitReported;
     }
     return diff.Differences() == 0 ? kExitDone : kExitDiffers;

@@ -102,7 +102,7 @@ public:
     RecordWriter(DumpOutput& out, CodePage codePage, std::string inputName)
         : out_(out), codePage_(codePage), inputName_(std::move(inputName)) {}
 
-    void OnWarning(const BinaryIssue& warning) final;
+    void OnWarning(const Diagnostic& warning) final;
     // After the last record, or after a fault: closes what the format opened.
     virtual void End() {}
 

@@ -5,6 +5,7 @@
 #include "console.h"
 #include "dump.h"
 #include "io/platform_file.h"
+#include "target_guard.h"
 
 // The dump sub-command: which view the arguments ask for, the input it
 // reads in pieces and the output it gathers.
@@ -25,7 +26,16 @@ DumpFormat FormatNamed(const std::string& name) {
 int RunDump(const DumpArguments& args) {
     const CodePage codePage = args.codePage == "866" ? CodePage::k866 : CodePage::k1251;
     if (!args.diff.empty()) return DumpDiff(args.diff[0], args.diff[1], codePage);
-    if (!args.scaleText.empty()) return DumpScaleText(args.scaleText, codePage);
+    const bool scaleText = !args.scaleText.empty();
+    const std::string& path = scaleText ? args.scaleText : args.binary;
+    if (path != "-") {
+        if (const auto refusal =
+                DumpRefusalFor(path, scaleText ? FileKind::kScaleText0 : FileKind::kBinary)) {
+            WriteError("pluconv: " + *refusal + "\n");
+            return kExitFileFailed;
+        }
+    }
+    if (scaleText) return DumpScaleText(args.scaleText, codePage);
     return DumpBinary(args.binary, FormatNamed(args.format), codePage);
 }
 

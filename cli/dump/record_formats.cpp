@@ -74,9 +74,9 @@ void AppendTableHeader(std::string& out, std::span<const TableColumn> columns) {
     AppendTableRow(out, columns, headers);
 }
 
-void RecordWriter::OnWarning(const BinaryIssue& warning) {
+void RecordWriter::OnWarning(const Diagnostic& warning) {
     out_.Flush();  // after the rows before it, where both go to one terminal
-    ReportBinaryIssue(inputName_, Severity::kWarning, warning);
+    ReportFinding(inputName_, warning);
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "console.h"
 #include "dump.h"
 #include "scaletext/scale_text_layout.h"
+#include "scaletext/type0_read_back.h"
 #include "scaletext/type0_reader.h"
 
 namespace pluconv::cli {
@@ -80,6 +81,23 @@ std::string KindName(const ScaleTextLine& line) {
     return "unknown";
 }
 
+std::string Count(std::uint64_t n, const std::string& what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
+
+// "33 articles and 2 commands": the kinds it met, or "0 articles".
+std::string ReadBackCounts(const ReadBackEnd& end) {
+    std::vector<std::string> parts;
+    if (end.articles > 0) parts.push_back(Count(end.articles, "article"));
+    if (end.commands > 0) parts.push_back(Count(end.commands, "command"));
+    if (end.copied > 0) parts.push_back(Count(end.copied, "copied line"));
+    if (parts.empty()) return Count(0, "article");
+    std::string joined = parts.front();
+    for (std::size_t i = 1; i < parts.size(); ++i)
+        joined += (i + 1 == parts.size() ? " and " : ", ") + parts[i];
+    return joined;
+}
+
 class ScaleTextPrinter final : public Type0Visitor {
 public:
     ScaleTextPrinter(DumpOutput& out, CodePage codePage, const std::string& name)
@@ -89,9 +107,9 @@ public:
         out_.Append(header);
     }
 
-    void OnIssue(const ScaleTextIssue& issue) override {
+    void OnIssue(const Diagnostic& issue) override {
         out_.Flush();  // after the rows before it, where both go to one terminal
-        Say(issue.line, issue.column, issue.severity, issue.message);
+        WriteError(FormatDiagnostic(name_, issue) + "\n");
     }
 
     void OnLine(const ScaleTextLine& line) override {
@@ -101,10 +119,16 @@ public:
                 ArticleCells(line.text, cells);
                 break;
             case ScaleLineKind::kArticle208:
-            case ScaleLineKind::kCommand207:
-            case ScaleLineKind::kCommand208:
                 cells.push_back(NumberIn(line.text, kPluno));
                 break;
+            case ScaleLineKind::kCommand207:
+            case ScaleLineKind::kCommand208: {
+                // Of any width and sign, as type 0 writes the number in full.
+                const ReadBackLine command = ClassifyReadBackLine(line.text, line.length);
+                const std::optional<std::int32_t> number = CommandNumber(command.number);
+                cells.push_back(number ? std::to_string(*number) : NumberIn(line.text, kPluno));
+                break;
+            }
             default:
                 cells.insert(cells.end(), {"", "", std::to_string(line.length) + " characters"});
                 break;
@@ -116,17 +140,14 @@ public:
 
     // Where from-scale-text stops, and why there.
     void ExplainReadBack(const ReadBackEnd& end) {
-        const std::string articles =
-            std::to_string(end.articles) + (end.articles == 1 ? " article" : " articles");
+        const std::string read = ReadBackCounts(end);
         if (end.line == 0) {
-            WriteError(name_ + ": note: from-scale-text reads back all " + articles + "\n");
+            WriteError(name_ + ": note: from-scale-text reads back all " + read + "\n");
             return;
         }
         Say(end.line, 1, Severity::kNote,
-            "from-scale-text stops here, at " + end.reason + ", after " + articles +
-                ": it reads pairs of a " + std::to_string(type0::kPluLine207.size()) +
-                "-character 207 line and a " + std::to_string(type0::kPluLine208.size()) +
-                "-character 208 line, and a line of another length ends it");
+            "from-scale-text stops here, at " + end.reason + ", after " + read +
+                ": it reads back the lines type 0 writes, and any other line ends it");
     }
 
 private:

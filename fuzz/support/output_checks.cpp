@@ -17,7 +17,7 @@ namespace {
 // Counts the records on their way to the line writer.
 class CountingLines : public BinaryPluVisitor {
 public:
-    CountingLines(std::string& lines, std::vector<BinaryIssue>& losses) : lines_(lines, losses) {}
+    CountingLines(std::string& lines, std::vector<Diagnostic>& losses) : lines_(lines, losses) {}
 
     void OnBlock(const BlockInfo& b) override { lines_.OnBlock(b); }
     void OnPluRecord(const BlockInfo& b, const PluRecordView& r) override {
@@ -28,7 +28,7 @@ public:
         ++commands;
         lines_.OnCommand(b, c);
     }
-    void OnWarning(const BinaryIssue& w) override { lines_.OnWarning(w); }
+    void OnWarning(const Diagnostic& w) override { lines_.OnWarning(w); }
 
     std::uint64_t records = 0;
     std::uint64_t commands = 0;
@@ -40,7 +40,7 @@ private:
 struct BinaryRead {
     bool valid;
     std::string lines;
-    std::vector<BinaryIssue> losses;
+    std::vector<Diagnostic> losses;
     std::uint64_t records;
     std::uint64_t commands;
 };
@@ -185,11 +185,19 @@ void CheckType1ScaleText(std::string_view text, const ConversionSummary& summary
 
 void CheckReadBackSource(std::string_view source, const ConversionSummary& summary) {
     const std::vector<std::string_view> lines = CrLfLines(source);
-    Require(lines.size() == summary.articles, "a source line for each article read back");
+    std::uint64_t commands = 0;
+    std::uint64_t copied = 0;
+    for (const std::string_view line : lines) {
+        if (line.starts_with("D:")) ++commands;
+        if (line.starts_with("0002600000") || line == "REPEAT_TRS") ++copied;
+    }
+    Require(lines.size() == summary.articles + summary.commands + copied &&
+                commands == summary.commands,
+            "a source line for each article, command and copied line read back");
     const Converted again = Convert(Conversion::kToBinary, source, SourceEncoding::kBytes, true);
-    Require(again.result == 0 && again.summary.articles == lines.size() &&
-                again.summary.skipped == 0 && again.summary.commands == 0,
-            "every line read back is a PLU line");
+    Require(again.result == 0 && again.summary.commands == summary.commands &&
+                again.summary.articles >= summary.articles,
+            "every article and command read back converts again");
 }
 
 }  // namespace pluconv::fuzz

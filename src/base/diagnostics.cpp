@@ -1,50 +1,62 @@
 #include "base/diagnostics.h"
 
-#include <cstdio>
+#include <array>
+#include <cstddef>
+#include <string_view>
+#include <utility>
 
 namespace pluconv {
 namespace {
 
-struct KindInfo {
-    const char* name;
-    Severity severity;
-};
+using K = DiagnosticKind;
+using S = Severity;
+using P = Place;
 
 // What a user must act on: a line dropped or a value changed is a warning at
 // least; a text cut to its width is usually expected.
-KindInfo InfoOf(DiagnosticKind kind) {
-    switch (kind) {
-        case DiagnosticKind::kTooFewCommas:
-            return {"too-few-commas", Severity::kWarning};
-        case DiagnosticKind::kFieldStoppedScan:
-            return {"field-stopped-scan", Severity::kWarning};
-        case DiagnosticKind::kNumberCut:
-            return {"number-cut", Severity::kWarning};
-        case DiagnosticKind::kTextCut:
-            return {"text-cut", Severity::kNote};
-        case DiagnosticKind::kDCommandArgument:
-            return {"d-command-argument", Severity::kWarning};
-        case DiagnosticKind::kInputEndedEarly:
-            return {"input-ended-early", Severity::kWarning};
-        case DiagnosticKind::kReadBackStopped:
-            return {"read-back-stopped", Severity::kWarning};
-        case DiagnosticKind::kByteOrderMark:
-            return {"byte-order-mark", Severity::kWarning};
-        case DiagnosticKind::kBinarySource:
-            return {"binary-source", Severity::kError};
-        case DiagnosticKind::kRepeatedPlu:
-            return {"repeated-plu", Severity::kWarning};
-        case DiagnosticKind::kEncoding:
-            return {"encoding", Severity::kWarning};
-        case DiagnosticKind::kFileFailed:
-            return {"file-failed", Severity::kError};
-        case DiagnosticKind::kLineTooLong:
-            return {"line-too-long", Severity::kError};
-    }
-    return {"unknown", Severity::kError};
+constexpr KindInfo kKinds[] = {
+    {K::kTooFewCommas, "too-few-commas", S::kWarning, P::kLineColumn},
+    {K::kFieldStoppedScan, "field-stopped-scan", S::kWarning, P::kLineColumn},
+    {K::kNumberCut, "number-cut", S::kWarning, P::kLineColumn},
+    {K::kTextCut, "text-cut", S::kNote, P::kLineColumn},
+    {K::kDCommandArgument, "d-command-argument", S::kWarning, P::kLineColumn},
+    {K::kInputEndedEarly, "input-ended-early", S::kWarning, P::kLineColumn},
+    {K::kReadBackStopped, "read-back-stopped", S::kWarning, P::kLineColumn},
+    {K::kByteOrderMark, "byte-order-mark", S::kWarning, P::kLineColumn},
+    {K::kBinarySource, "binary-source", S::kError, P::kLineColumn},
+    {K::kRepeatedPlu, "repeated-plu", S::kWarning, P::kLineColumn},
+    {K::kEncoding, "encoding", S::kWarning, P::kLineColumn},
+    {K::kFileFailed, "file-failed", S::kError, P::kFile},
+    {K::kLineTooLong, "line-too-long", S::kError, P::kLineColumn},
+    {K::kBinaryStructure, "binary-structure", S::kError, P::kOffset},
+    {K::kBinaryContent, "binary-content", S::kWarning, P::kOffset},
+    {K::kBinaryLoss, "binary-loss", S::kWarning, P::kOffset},
+    {K::kScaleTextField, "scale-text-field", S::kError, P::kLineColumn},
+    {K::kScaleTextLine, "scale-text-line", S::kError, P::kLineColumn},
+    {K::kScaleTextPairing, "scale-text-pairing", S::kError, P::kLineColumn},
+    {K::kScaleTextLineEnd, "scale-text-line-end", S::kWarning, P::kLineColumn},
+};
+
+// The table is looked up by the enum's value, so it must hold every kind
+// once, in the enum's order.
+constexpr bool InEnumOrder() {
+    for (std::size_t i = 0; i < std::size(kKinds); ++i)
+        if (static_cast<std::size_t>(kKinds[i].kind) != i) return false;
+    return true;
+}
+static_assert(InEnumOrder(), "kKinds lists every DiagnosticKind once, in the enum's order");
+static_assert(static_cast<std::size_t>(K::kScaleTextLineEnd) + 1 == std::size(kKinds),
+              "kKinds ends with the enum's last kind");
+
+const KindInfo& InfoOf(DiagnosticKind kind) {
+    return kKinds[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace
+
+std::span<const KindInfo> DiagnosticKinds() {
+    return kKinds;
+}
 
 Severity SeverityOf(DiagnosticKind kind) {
     return InfoOf(kind).severity;
@@ -52,6 +64,10 @@ Severity SeverityOf(DiagnosticKind kind) {
 
 const char* KindName(DiagnosticKind kind) {
     return InfoOf(kind).name;
+}
+
+Place PlaceOf(DiagnosticKind kind) {
+    return InfoOf(kind).place;
 }
 
 const char* SeverityName(Severity severity) {
@@ -66,15 +82,78 @@ const char* SeverityName(Severity severity) {
     return "error";
 }
 
+std::string Diagnostic::Text() const {
+    if (field.empty()) return message;
+    return field + ": expected " + expected + ", found " + found;
+}
+
+bool operator==(const Diagnostic& a, const Diagnostic& b) {
+    return a.kind == b.kind && a.file == b.file && a.line == b.line && a.column == b.column &&
+           a.message == b.message && std::string_view(a.operation) == b.operation &&
+           a.offset == b.offset && a.field == b.field && a.expected == b.expected &&
+           a.found == b.found && a.values == b.values;
+}
+
+Diagnostic BinaryFinding(DiagnosticKind kind, std::uint64_t offset, std::string field,
+                         std::string expected, std::string found) {
+    Diagnostic d{.kind = kind};
+    d.offset = offset;
+    d.field = std::move(field);
+    d.expected = std::move(expected);
+    d.found = std::move(found);
+    return d;
+}
+
+std::string PlaceText(const Diagnostic& d) {
+    switch (PlaceOf(d.kind)) {
+        case Place::kLineColumn:
+            return std::to_string(d.line) + ":" + std::to_string(d.column);
+        case Place::kOffset:
+            return "offset " + std::to_string(d.offset);
+        case Place::kFile:
+            break;
+    }
+    return {};
+}
+
+std::string PlacedText(const Diagnostic& d) {
+    if (PlaceOf(d.kind) == Place::kFile) return d.Text();
+    return PlaceText(d) + ": " + d.Text();
+}
+
+std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& d) {
+    std::string text(fileName);
+    switch (PlaceOf(d.kind)) {
+        case Place::kLineColumn:
+            text += ':';
+            break;
+        case Place::kOffset:
+            text += ": ";
+            break;
+        case Place::kFile:
+            return text + ": " + d.Text();
+    }
+    return text + PlaceText(d) + ": " + SeverityName(SeverityOf(d.kind)) + ": " + d.Text();
+}
+
 void Diagnostics::Report(DiagnosticKind kind, std::uint64_t line, std::size_t column,
-                         std::string message) {
+                         std::string message, DiagnosticValues values) {
     if (observer_ == nullptr) return;
-    Deliver({kind, DiagnosticFile::kInput, line, column, std::move(message), ""});
+    Deliver({.kind = kind,
+             .line = line,
+             .column = column,
+             .message = std::move(message),
+             .values = std::move(values)});
 }
 
 void Diagnostics::ReportFileFailed(DiagnosticFile file, const char* operation, std::string reason) {
     if (observer_ == nullptr) return;
-    Deliver({DiagnosticKind::kFileFailed, file, 0, 0, std::move(reason), operation});
+    DiagnosticValues values{{"operation", operation}, {"reason", reason}};
+    Deliver({.kind = DiagnosticKind::kFileFailed,
+             .file = file,
+             .message = std::move(reason),
+             .operation = operation,
+             .values = std::move(values)});
 }
 
 void Diagnostics::Deliver(const Diagnostic& diagnostic) {
@@ -84,16 +163,6 @@ void Diagnostics::Deliver(const Diagnostic& diagnostic) {
 
 void Diagnostics::Finish(const ConversionSummary& summary) {
     if (observer_ != nullptr) observer_->Finished(summary);
-}
-
-std::string QuotedByte(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\t') return "'\\t'";
-    if (c == '\r') return "'\\r'";
-    if (byte >= 0x20 && byte < 0x7F) return std::string("'") + c + "'";
-    char text[8];
-    std::snprintf(text, sizeof text, "'\\x%02X'", byte);
-    return text;
 }
 
 }  // namespace pluconv

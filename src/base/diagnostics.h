@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pluconv {
 
@@ -22,25 +24,84 @@ enum class DiagnosticKind {
     kEncoding,          // invalid UTF-8, or a character Windows-1251 cannot hold
     kFileFailed,        // a file could not be opened, read or written
     kLineTooLong,       // a line longer than the reader takes: the conversion fails
+    kBinaryStructure,   // a binary PLU file off its layout: reading stops there
+    kBinaryContent,     // a binary PLU record's content the converter never writes
+    kBinaryLoss,        // a binary PLU record that source text cannot give back
+    kScaleTextField,    // a field of a scale-text line other than the conversion writes
+    kScaleTextLine,     // a scale-text line of a length no line of its kind has
+    kScaleTextPairing,  // a 207 line without its 208 line, or a 208 line alone
+    kScaleTextLineEnd,  // a scale-text line that does not end in CR LF
 };
 
 enum class Severity { kNote, kWarning, kError };
 
+// Where the findings of a kind are: a line and column of a text, a byte
+// offset of a binary PLU file, or a file as a whole.
+enum class Place { kLineColumn, kOffset, kFile };
+
+// What every kind is, in the order of DiagnosticKind: the list that a
+// structured output, an API or a table of translated messages builds on.
+struct KindInfo {
+    DiagnosticKind kind;
+    const char* name;  // short and stable: "too-few-commas"
+    Severity severity;
+    Place place;
+};
+
+std::span<const KindInfo> DiagnosticKinds();
 Severity SeverityOf(DiagnosticKind kind);
 const char* SeverityName(Severity severity);
-// A short stable name ("too-few-commas"), for structured output.
 const char* KindName(DiagnosticKind kind);
+Place PlaceOf(DiagnosticKind kind);
 
 enum class DiagnosticFile { kInput, kOutput };
 
+// A value that a message names, for a reader that words the message in a
+// language of its own: a name stable per kind ("commas") and its text.
+// A name may repeat ("reason" once per reason).
+struct DiagnosticValue {
+    const char* name;
+    std::string text;
+    bool operator==(const DiagnosticValue&) const = default;
+};
+using DiagnosticValues = std::vector<DiagnosticValue>;
+
+// One finding of a conversion, a reader or a checker. Its text is either a
+// field's, "FIELD: expected EXPECTED, found FOUND", or `message` when
+// `field` is empty.
 struct Diagnostic {
     DiagnosticKind kind;
-    DiagnosticFile file;    // the file it is about; lines are always the input's
-    std::uint64_t line;     // 1-based; 0 when it concerns the file as a whole
-    std::size_t column;     // 1-based byte column; 0 with line 0
-    std::string message;    // ASCII; for kFileFailed the system's error text
-    const char* operation;  // kFileFailed: "open", "read", "create", "write" or "replace"
+    DiagnosticFile file = DiagnosticFile::kInput;  // lines are always the input's
+    std::uint64_t line = 0;      // 1-based; 0 when it concerns the file as a whole
+    std::uint64_t column = 0;    // 1-based byte column; 0 with line 0
+    std::string message{};       // ASCII; for kFileFailed the system's error text
+    const char* operation = "";  // kFileFailed: "open", "read", "create", "write" or "replace"
+    std::uint64_t offset = 0;    // Place::kOffset: of the byte found
+    std::string field{};         // "block header: count"
+    std::string expected{};      // "1 to 8"
+    std::string found{};         // "9"
+    DiagnosticValues values{};   // what the message says, each value on its own
+
+    std::string Text() const;
+
+    friend bool operator==(const Diagnostic& a, const Diagnostic& b);
 };
+
+// A finding of a binary PLU file at `offset`.
+Diagnostic BinaryFinding(DiagnosticKind kind, std::uint64_t offset, std::string field,
+                         std::string expected, std::string found);
+
+// Where a finding is, as its message starts: "12:5", "offset 1234", or
+// empty for a file as a whole.
+std::string PlaceText(const Diagnostic& diagnostic);
+
+// "PLACE: TEXT", or the text alone for a file as a whole.
+std::string PlacedText(const Diagnostic& diagnostic);
+
+// The one line the tool shows for a finding of the file named `fileName`,
+// without the line end: "NAME:LINE:COL: SEVERITY: TEXT",
+// "NAME: offset N: SEVERITY: TEXT", or "NAME: TEXT" for a file as a whole.
+std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& diagnostic);
 
 // Counts of one conversion, given to the observer at its end.
 struct ConversionSummary {
@@ -70,7 +131,8 @@ public:
     explicit operator bool() const { return observer_ != nullptr; }
     bool Stopped() const { return stopped_; }
 
-    void Report(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message);
+    void Report(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message,
+                DiagnosticValues values = {});
     void ReportFileFailed(DiagnosticFile file, const char* operation, std::string reason);
     void Finish(const ConversionSummary& summary);
 
@@ -80,8 +142,5 @@ private:
     DiagnosticObserver* observer_;
     bool stopped_ = false;
 };
-
-// A byte as a message shows it: 'A', ' ', '\t', '\xE9'.
-std::string QuotedByte(char c);
 
 }  // namespace pluconv

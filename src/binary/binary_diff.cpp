@@ -134,7 +134,7 @@ void BinaryDiff::Side::OnCommand(const BlockInfo& block, const CommandView& comm
         diff_.TakeCommandB(values);
 }
 
-void BinaryDiff::Side::OnWarning(const BinaryIssue& warning) {
+void BinaryDiff::Side::OnWarning(const Diagnostic& warning) {
     diff_.sink_.OnWarning(side_, warning);
 }
 

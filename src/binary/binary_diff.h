@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "base/binary_issue.h"
+#include "base/diagnostics.h"
 #include "binary/binary_plu_reader.h"
 
 namespace pluconv {
@@ -106,7 +106,7 @@ public:
     // Differences come in the order of stretches; within one, as B's records
     // come, with A's records that B lacks at the stretch's end.
     virtual void OnDifference(const BinaryDifference& difference) = 0;
-    virtual void OnWarning(DiffSide, const BinaryIssue&) {}
+    virtual void OnWarning(DiffSide, const Diagnostic&) {}
 };
 
 // Compares two binary PLU files, each read through a BinaryPluReader: A is
@@ -128,7 +128,7 @@ public:
     // Ends file B and the comparison: true when B is valid.
     bool FinishB();
 
-    const std::optional<BinaryIssue>& Fault() const { return fault_; }
+    const std::optional<Diagnostic>& Fault() const { return fault_; }
     // The differences handed over so far.
     std::uint64_t Differences() const { return differences_; }
 
@@ -149,7 +149,7 @@ private:
         Side(BinaryDiff& diff, DiffSide side) : diff_(diff), side_(side) {}
         void OnPluRecord(const BlockInfo& block, const PluRecordView& record) override;
         void OnCommand(const BlockInfo& block, const CommandView& command) override;
-        void OnWarning(const BinaryIssue& warning) override;
+        void OnWarning(const Diagnostic& warning) override;
 
     private:
         BinaryDiff& diff_;
@@ -179,7 +179,7 @@ private:
     std::optional<std::size_t> lastMatchedA_;
     bool orderReported_ = false;
     std::uint64_t differences_ = 0;
-    std::optional<BinaryIssue> fault_;
+    std::optional<Diagnostic> fault_;
     Side sideA_{*this, DiffSide::kA};
     Side sideB_{*this, DiffSide::kB};
     BinaryPluReader readerA_{sideA_};
@@ -188,8 +188,8 @@ private:
 
 struct BinaryDiffResult {
     std::vector<BinaryDifference> differences;
-    std::optional<BinaryIssue> faultA;  // with either, the comparison is cut short
-    std::optional<BinaryIssue> faultB;
+    std::optional<Diagnostic> faultA;  // with either, the comparison is cut short
+    std::optional<Diagnostic> faultB;
 };
 
 // Compares two files' whole contents.

@@ -8,6 +8,7 @@
 #include "article/plu_fields.h"
 #include "base/fixed_width.h"
 #include "base/little_endian.h"
+#include "base/quoted_bytes.h"
 #include "binary/block_header.h"
 
 namespace pluconv {
@@ -39,10 +40,16 @@ bool IsDigit(char c) {
 }
 
 // Bytes that are not the magic: too few of it, or others.
-BinaryIssue MagicFault(std::string_view bytes) {
+Diagnostic StructureFault(std::uint64_t offset, std::string field, std::string expected,
+                          std::string found) {
+    return BinaryFinding(DiagnosticKind::kBinaryStructure, offset, std::move(field),
+                         std::move(expected), std::move(found));
+}
+
+Diagnostic MagicFault(std::string_view bytes) {
     if (bytes.size() < kBinaryMagic.size() && kBinaryMagic.starts_with(bytes))
-        return {0, "magic", ByteCount(kBinaryMagic.size()), ByteCount(bytes.size())};
-    return {0, "magic", QuotedBytes(kBinaryMagic), QuotedBytes(bytes)};
+        return StructureFault(0, "magic", ByteCount(kBinaryMagic.size()), ByteCount(bytes.size()));
+    return StructureFault(0, "magic", QuotedBytes(kBinaryMagic), QuotedBytes(bytes));
 }
 
 BlockInfo DecodeHeader(std::string_view h, std::uint64_t at) {
@@ -56,14 +63,14 @@ BlockInfo DecodeHeader(std::string_view h, std::uint64_t at) {
 // operation, which the count and the record size must fit, and last the
 // length, which follows from them: a wrong count is named as the count, not
 // as the length it no longer matches.
-std::optional<BinaryIssue> HeaderFault(std::string_view h, const BlockInfo& block) {
+std::optional<Diagnostic> HeaderFault(std::string_view h, const BlockInfo& block) {
     using namespace header_field;
     std::array<char, kBlockHeaderSize> written;
     EncodeBlockHeader({block.count, block.recordSize, kRecordTypePlu, block.operation}, written);
     const std::string_view expected(written.data(), written.size());
     const auto fault = [&](ByteField f, const char* name, std::string expectedText) {
-        return BinaryIssue{block.offset + f.at, std::string("block header: ") + name,
-                           std::move(expectedText), std::to_string(ValueOf(h, f))};
+        return StructureFault(block.offset + f.at, std::string("block header: ") + name,
+                              std::move(expectedText), std::to_string(ValueOf(h, f)));
     };
     const auto differs = [&](ByteField f) { return ValueOf(h, f) != ValueOf(expected, f); };
     const std::pair<ByteField, const char*> constantFields[] = {{kMarker, "marker"},
@@ -111,8 +118,9 @@ PluRecordView DecodePluRecord(std::string_view r, std::uint64_t at) {
 void WarnAboutPluRecord(std::string_view r, std::uint64_t at, BinaryPluVisitor& visitor) {
     using namespace plu_field;
     const auto warn = [&](ByteField f, const char* name, std::string expected, std::string found) {
-        visitor.OnWarning(
-            {at + f.at, std::string("PLU record: ") + name, std::move(expected), std::move(found)});
+        visitor.OnWarning(BinaryFinding(DiagnosticKind::kBinaryContent, at + f.at,
+                                        std::string("PLU record: ") + name, std::move(expected),
+                                        std::move(found)));
     };
     const std::string_view itemCode = BytesOf(r, kItemCode);
     if (!std::all_of(itemCode.begin(), itemCode.end(), IsDigit))
@@ -136,13 +144,15 @@ void WarnAboutCommand(std::string_view r, const BlockInfo& block, const CommandV
                       BinaryPluVisitor& visitor) {
     using namespace command_field;
     if (block.operation == Operation::kAllPlus && command.pluNumber != 0) {
-        visitor.OnWarning({command.offset + kPluNumber.at, "command record: PLU number", "0",
-                           std::to_string(command.pluNumber)});
+        visitor.OnWarning(
+            BinaryFinding(DiagnosticKind::kBinaryContent, command.offset + kPluNumber.at,
+                          "command record: PLU number", "0", std::to_string(command.pluNumber)));
     }
     const std::string_view filler = BytesOf(r, kFiller);
     if (filler.find_first_not_of(kFillerValue) != std::string_view::npos) {
-        visitor.OnWarning({command.offset + kFiller.at, "command record: filler",
-                           std::to_string(kFiller.size) + " spaces", QuotedBytes(filler)});
+        visitor.OnWarning(BinaryFinding(
+            DiagnosticKind::kBinaryContent, command.offset + kFiller.at, "command record: filler",
+            std::to_string(kFiller.size) + " spaces", QuotedBytes(filler)));
     }
 }
 
@@ -168,15 +178,15 @@ bool BinaryPluReader::Finish() {
         case Part::kHeader:
             // Ending between blocks is the one good way to end.
             if (filled_ > 0)
-                Stop(
-                    {partOffset_, "block header", ByteCount(kBlockHeaderSize), ByteCount(filled_)});
+                Stop(StructureFault(partOffset_, "block header", ByteCount(kBlockHeaderSize),
+                                    ByteCount(filled_)));
             break;
         case Part::kRecord: {
             const std::size_t records = std::size_t{block_.count} * block_.recordSize;
             const std::size_t read =
                 records - std::size_t{recordsLeft_} * block_.recordSize + filled_;
-            Stop({block_.offset + kBlockHeaderSize, "block records", ByteCount(records),
-                  ByteCount(read)});
+            Stop(StructureFault(block_.offset + kBlockHeaderSize, "block records",
+                                ByteCount(records), ByteCount(read)));
             break;
         }
         case Part::kDone:
@@ -225,8 +235,7 @@ void BinaryPluReader::TakePart() {
 
 void BinaryPluReader::TakeHeader(std::string_view bytes, std::uint64_t at) {
     const BlockInfo block = DecodeHeader(bytes, at);
-    if (std::optional<BinaryIssue> fault = HeaderFault(bytes, block))
-        return Stop(std::move(*fault));
+    if (std::optional<Diagnostic> fault = HeaderFault(bytes, block)) return Stop(std::move(*fault));
     block_ = block;
     recordsLeft_ = block.count;
     part_ = Part::kRecord;
@@ -245,7 +254,7 @@ void BinaryPluReader::TakeRecord(std::string_view bytes, std::uint64_t at) {
     if (--recordsLeft_ == 0) part_ = Part::kHeader;
 }
 
-void BinaryPluReader::Stop(BinaryIssue fault) {
+void BinaryPluReader::Stop(Diagnostic fault) {
     fault_ = std::move(fault);
     part_ = Part::kDone;
 }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "base/binary_issue.h"
+#include "base/diagnostics.h"
 #include "binary/plu_record_layout.h"
 
 namespace pluconv {
@@ -54,7 +54,7 @@ public:
     virtual void OnPluRecord(const BlockInfo&, const PluRecordView&) {}
     virtual void OnCommand(const BlockInfo&, const CommandView&) {}
     // Content the converter never writes; reading goes on.
-    virtual void OnWarning(const BinaryIssue&) {}
+    virtual void OnWarning(const Diagnostic&) {}
 };
 
 // Reads a binary PLU file pushed to it in pieces of any size, holding no
@@ -71,7 +71,7 @@ public:
     // Ends the file: true when it is valid, else Fault() says why.
     bool Finish();
 
-    const std::optional<BinaryIssue>& Fault() const { return fault_; }
+    const std::optional<Diagnostic>& Fault() const { return fault_; }
 
 private:
     enum class Part { kMagic, kHeader, kRecord, kDone };
@@ -80,7 +80,7 @@ private:
     void TakePart();
     void TakeHeader(std::string_view bytes, std::uint64_t at);
     void TakeRecord(std::string_view bytes, std::uint64_t at);
-    void Stop(BinaryIssue fault);
+    void Stop(Diagnostic fault);
 
     static constexpr std::size_t kLargestPart =
         std::max({kBinaryMagic.size(), kBlockHeaderSize, kPluRecordSize, kCommandRecordSize});
@@ -92,7 +92,7 @@ private:
     std::uint64_t partOffset_ = 0;
     BlockInfo block_{};
     std::uint16_t recordsLeft_ = 0;
-    std::optional<BinaryIssue> fault_;
+    std::optional<Diagnostic> fault_;
 };
 
 }  // namespace pluconv

@@ -8,6 +8,7 @@
 #include "article/scaled_decimal.h"
 #include "base/fixed_width.h"
 #include "base/printf_columns.h"
+#include "base/quoted_bytes.h"
 #include "base/white_space.h"
 
 namespace pluconv {
@@ -114,13 +115,13 @@ void SourceFromBinary::OnCommand(const BlockInfo& block, const CommandView& comm
     lines_ += kLineEnd;
 }
 
-void SourceFromBinary::OnWarning(const BinaryIssue& warning) {
+void SourceFromBinary::OnWarning(const Diagnostic& warning) {
     warnings_.push_back(warning);
 }
 
 bool SourceFromBinary::LoseWarnings(std::uint64_t offset) {
     const bool any = !warnings_.empty();
-    for (BinaryIssue& warning : warnings_) {
+    for (Diagnostic& warning : warnings_) {
         warning.offset = offset;
         losses_.push_back(std::move(warning));
     }
@@ -130,7 +131,8 @@ bool SourceFromBinary::LoseWarnings(std::uint64_t offset) {
 
 void SourceFromBinary::Lose(std::uint64_t offset, std::string field, std::string expected,
                             std::string found) {
-    losses_.push_back({offset, std::move(field), std::move(expected), std::move(found)});
+    losses_.push_back(BinaryFinding(DiagnosticKind::kBinaryLoss, offset, std::move(field),
+                                    std::move(expected), std::move(found)));
 }
 
 }  // namespace pluconv

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "base/binary_issue.h"
+#include "base/diagnostics.h"
 #include "binary/binary_plu_reader.h"
 
 namespace pluconv {
@@ -26,13 +26,13 @@ namespace pluconv {
 // the losses and may take them away between the reader's Feed calls.
 class SourceFromBinary final : public BinaryPluVisitor {
 public:
-    SourceFromBinary(std::string& lines, std::vector<BinaryIssue>& losses)
+    SourceFromBinary(std::string& lines, std::vector<Diagnostic>& losses)
         : lines_(lines), losses_(losses) {}
 
     void OnBlock(const BlockInfo& block) override;
     void OnPluRecord(const BlockInfo& block, const PluRecordView& record) override;
     void OnCommand(const BlockInfo& block, const CommandView& command) override;
-    void OnWarning(const BinaryIssue& warning) override;
+    void OnWarning(const Diagnostic& warning) override;
 
 private:
     // Turns the warnings of the record at `offset` into losses; true when
@@ -41,8 +41,8 @@ private:
     void Lose(std::uint64_t offset, std::string field, std::string expected, std::string found);
 
     std::string& lines_;
-    std::vector<BinaryIssue>& losses_;
-    std::vector<BinaryIssue> warnings_;       // of the record to come
+    std::vector<Diagnostic>& losses_;
+    std::vector<Diagnostic> warnings_;        // of the record to come
     std::optional<BlockInfo> shortPluBlock_;  // the last block, when it is one
 };
 

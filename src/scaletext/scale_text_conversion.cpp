@@ -6,6 +6,7 @@
 #include "scaletext/scale_text_layout.h"
 #include "scaletext/source_line_from_type0.h"
 #include "scaletext/text_output.h"
+#include "scaletext/type0_read_back.h"
 #include "scaletext/type0_scale_text.h"
 #include "scaletext/type1_scale_text.h"
 
@@ -14,19 +15,22 @@ namespace pluconv {
 namespace {
 
 // Says where and why the read-back stopped, unless it met only the end.
-void ReportStop(LineConversion& conversion, const SourceLine& line, std::size_t expected) {
+void ReportStop(LineConversion& conversion, const SourceLine& line, const std::string& reason) {
     const std::uint64_t at = conversion.reader.LineNumber();
     const LinesAhead ahead = CountLinesAhead(conversion.reader);
     if (line.text.empty() && ahead.nonEmpty == 0) return;
-    const std::string kind = expected == type0::kPluLine207.size() ? "207" : "208";
-    std::string why = "the line has " + std::to_string(line.text.size()) + " characters, a " +
-                      kind + " line has " + std::to_string(expected);
-    if (line.text.size() == expected) why = "the " + kind + " line has no line end";
-    if (at == 1 && line.text.starts_with("\xEF\xBB\xBF"))
+    std::string why = reason;
+    DiagnosticValues values{{"form", "stop"}, {"reason", reason}};
+    if (at == 1 && line.text.starts_with("\xEF\xBB\xBF")) {
         why += " (the file starts with a UTF-8 byte-order mark)";
-    if (ahead.nonEmpty > 0) why += "; " + ahead.Unread();
+        values.push_back({"mark", "utf-8"});
+    }
+    if (ahead.nonEmpty > 0) {
+        why += "; " + ahead.Unread();
+        ahead.AddValues(values);
+    }
     conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, at, 1,
-                                  "the read-back stops here: " + why);
+                                  "the read-back stops here: " + why, std::move(values));
 }
 
 }  // namespace
@@ -40,32 +44,48 @@ int ConvertSourceToScaleText(int scaleType, const char* inputPath, const char* o
 int ConvertType0ToSource(const char* inputPath, const char* outputPath,
                          const ConversionOptions& options) {
     return RunLineConversion(inputPath, outputPath, options, [](LineConversion& conversion) {
-        // Pairs of a 207 and a 208 line; a line of another length ends the
-        // conversion. A line without a line end is the last one, so a 207
-        // line of that kind has no pair, while a 208 line still completes
-        // its own.
+        // Every line kind type 0 writes reads back; an article's or a
+        // command's source line is written once its 208 line completes it.
         LineReader& reader = conversion.reader;
+        Type0ReadBack readBack;
         std::string buffer;
+        std::string command;
+        std::string_view pending;
         for (SourceLine line; reader.Next(line);) {
-            if (line.text.size() != type0::kPluLine207.size() || !line.terminated) {
-                if (conversion.diagnostics) ReportStop(conversion, line, type0::kPluLine207.size());
-                return;
+            const ReadBackLine kind = ClassifyReadBackLine(line.text, line.text.size());
+            switch (readBack.Take(kind, reader.LineNumber(), line.text.size(), line.terminated)) {
+                case Type0ReadBack::Step::kWaits:
+                    if (kind.kind == ReadBackKind::kArticle207) {
+                        pending = SourceLineFromType0(line.text, buffer, conversion.encoding);
+                    } else {
+                        command = CommandSourceLine(kind);
+                        pending = command;
+                    }
+                    break;
+                case Type0ReadBack::Step::kArticle:
+                    WriteLine(conversion.output, pending);
+                    ++conversion.summary.articles;
+                    break;
+                case Type0ReadBack::Step::kCommand:
+                    WriteLine(conversion.output, pending);
+                    ++conversion.summary.commands;
+                    break;
+                case Type0ReadBack::Step::kCopy:
+                    WriteLine(conversion.output, kind.kind == ReadBackKind::kPassThrough
+                                                     ? PassThroughSourceLine(line.text)
+                                                     : line.text);
+                    break;
+                case Type0ReadBack::Step::kStop:
+                    if (conversion.diagnostics) ReportStop(conversion, line, readBack.StopReason());
+                    return;
             }
-            const std::string_view sourceLine =
-                SourceLineFromType0(line.text, buffer, conversion.encoding);
-            if (!reader.Next(line)) {
-                conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, reader.LineNumber(),
-                                              1,
-                                              "the 207 line has no 208 line after it: the "
-                                              "article is not written");
-                return;
-            }
-            if (line.text.size() != type0::kPluLine208.size()) {
-                if (conversion.diagnostics) ReportStop(conversion, line, type0::kPluLine208.size());
-                return;
-            }
-            WriteLine(conversion.output, sourceLine);
-            ++conversion.summary.articles;
+        }
+        if (readBack.EndsWaiting()) {
+            conversion.diagnostics.Report(
+                DiagnosticKind::kReadBackStopped, readBack.WaitingLine(), 1,
+                std::string("the 207 line has no 208 line after it: the ") +
+                    readBack.WaitingRecord() + " is not written",
+                {{"form", "no-208-line"}, {"record", readBack.WaitingRecord()}});
         }
     });
 }

@@ -5,8 +5,10 @@
 #include <span>
 #include <utility>
 
-#include "base/binary_issue.h"
+#include "base/diagnostics.h"
+#include "base/quoted_bytes.h"
 #include "base/white_space.h"
+#include "scaletext/type0_read_back.h"
 #include "source/line_kind.h"
 
 namespace pluconv {
@@ -55,10 +57,10 @@ constexpr FieldCheck kArticle208Checks[] = {
     {kOperation, "operation", Expect::kTemplate},
     {kPluno, "pluno", Expect::kDigits},
 };
+// The number, of the line's width, is checked on its own.
 constexpr FieldCheck kCommandChecks[] = {
     {kRecordType, "record type", Expect::kTemplate},
     {kOperation, "operation", Expect::kCommandOperation},
-    {kPluno, "pluno", Expect::kDigits},
 };
 
 struct LineLayout {
@@ -66,20 +68,20 @@ struct LineLayout {
     std::span<const FieldCheck> checks;
 };
 
-// The command lines' templates: the prefix, the PLU number, the filling.
-LineLayout LayoutOf(ScaleLineKind kind) {
-    const std::string number(kPluno.width, '0');
+// The command lines' templates: the prefix, the line's own PLU number, the
+// filling.
+LineLayout LayoutOf(ScaleLineKind kind, std::string_view number) {
     switch (kind) {
         case ScaleLineKind::kArticle207:
             return {std::string(type0::kPluLine207), kArticle207Checks};
         case ScaleLineKind::kArticle208:
             return {std::string(type0::kPluLine208), kArticle208Checks};
         case ScaleLineKind::kCommand207:
-            return {std::string(type0::kCommandPrefix207) + number +
+            return {std::string(type0::kCommandPrefix207) + std::string(number) +
                         std::string(type0::kCommandSpaces207, ' '),
                     kCommandChecks};
         case ScaleLineKind::kCommand208:
-            return {std::string(type0::kCommandPrefix208) + number, kCommandChecks};
+            return {std::string(type0::kCommandPrefix208) + std::string(number), kCommandChecks};
         default:
             return {};  // no line of fixed layout
     }
@@ -120,6 +122,24 @@ std::optional<Operation> OperationOf(ScaleLineKind kind, std::string_view line) 
 }
 
 ScaleLineKind KindOf(std::string_view start, std::uint64_t length) {
+    switch (ClassifyReadBackLine(start, length).kind) {
+        case ReadBackKind::kArticle207:
+            return ScaleLineKind::kArticle207;
+        case ReadBackKind::kArticle208:
+            return ScaleLineKind::kArticle208;
+        case ReadBackKind::kCommand207:
+            return ScaleLineKind::kCommand207;
+        case ReadBackKind::kCommand208:
+            return ScaleLineKind::kCommand208;
+        case ReadBackKind::kPassThrough:
+            return ScaleLineKind::kPassThrough;
+        case ReadBackKind::kKeyword:
+            return ScaleLineKind::kKeyword;
+        case ReadBackKind::kOther:
+            break;
+    }
+    // A line the read-back does not take is told by its start or length, so
+    // that its checks say what is wrong with it.
     const Type0LineKind sourceKind = ClassifyForType0(start);
     if (sourceKind == Type0LineKind::kPassThrough) return ScaleLineKind::kPassThrough;
     if (length == start.size() && sourceKind == Type0LineKind::kKeyword)
@@ -138,32 +158,59 @@ ScaleLineKind KindOf(std::string_view start, std::uint64_t length) {
     }
 }
 
+// The PLU number of a record line: six characters of an article's, the
+// number in full of a command's, which "%06d" writes in six or more.
+LineField NumberFieldOf(ScaleLineKind kind, std::uint64_t length) {
+    const std::size_t spaces = kind == ScaleLineKind::kCommand207 ? type0::kCommandSpaces207 : 0;
+    if ((kind != ScaleLineKind::kCommand207 && kind != ScaleLineKind::kCommand208) ||
+        length < kPluno.at + kPluno.width + spaces || length > Type0Reader::kKeptLength)
+        return kPluno;
+    return {kPluno.at, static_cast<std::size_t>(length) - kPluno.at - spaces};
+}
+
 std::string Characters(std::uint64_t n) {
     return std::to_string(n) + (n == 1 ? " character" : " characters");
 }
 
-// Collects the issues of one line.
+Diagnostic LineFinding(DiagnosticKind kind, std::uint64_t line, std::uint64_t column,
+                       std::string message) {
+    return {kind, DiagnosticFile::kInput, line, column, std::move(message), ""};
+}
+
+Diagnostic FieldFinding(DiagnosticKind kind, std::uint64_t line, std::uint64_t column,
+                        std::string field, std::string expected, std::string found) {
+    Diagnostic d = LineFinding(kind, line, column, {});
+    d.field = std::move(field);
+    d.expected = std::move(expected);
+    d.found = std::move(found);
+    return d;
+}
+
+// Collects the findings of one line.
 class LineIssues {
 public:
     explicit LineIssues(std::uint64_t line) : line_(line) {}
 
-    void Error(std::uint64_t column, std::string message) {
-        issues_.push_back({line_, column, Severity::kError, std::move(message)});
+    void Add(DiagnosticKind kind, std::uint64_t column, std::string message) {
+        issues_.push_back(LineFinding(kind, line_, column, std::move(message)));
     }
-    void Warning(std::uint64_t column, std::string message) {
-        issues_.push_back({line_, column, Severity::kWarning, std::move(message)});
+    void AddField(DiagnosticKind kind, std::uint64_t column, std::string field,
+                  std::string expected, std::string found) {
+        issues_.push_back(FieldFinding(kind, line_, column, std::move(field), std::move(expected),
+                                       std::move(found)));
     }
-    // "NAME: expected EXPECTED, found "FOUND"" at the column of `at`.
-    void Mismatch(std::size_t at, std::string_view name, const std::string& expected,
+    // A field other than the conversion writes, at the column of `at`; the
+    // bytes found are quoted.
+    void Mismatch(std::size_t at, std::string_view name, std::string expected,
                   std::string_view found) {
-        Error(at + 1,
-              std::string(name) + ": expected " + expected + ", found " + QuotedBytes(found));
+        AddField(DiagnosticKind::kScaleTextField, at + 1, std::string(name), std::move(expected),
+                 QuotedBytes(found));
     }
-    std::vector<ScaleTextIssue>& All() { return issues_; }
+    std::vector<Diagnostic>& All() { return issues_; }
 
 private:
     std::uint64_t line_;
-    std::vector<ScaleTextIssue> issues_;
+    std::vector<Diagnostic> issues_;
 };
 
 void CheckFixed(std::string_view line, std::string_view lineTemplate, LineField f,
@@ -231,13 +278,23 @@ void CheckLayout(std::string_view line, const LineLayout& layout, LineIssues& is
     fixedUpTo(line.size());
 }
 
+// A command's number as "%06d" writes it: digits, a minus sign first allowed.
+void CheckCommandNumber(std::string_view line, LineField f, LineIssues& issues) {
+    const std::string_view found = FieldIn(line, f);
+    if (CommandNumber(found)) return;
+    std::size_t bad = 0;
+    while (bad < found.size() && (IsDigit(found[bad]) || (bad == 0 && found[bad] == '-'))) ++bad;
+    if (bad == found.size()) bad = 0;
+    issues.Mismatch(f.at + bad, "pluno", std::to_string(f.width) + " digits", found);
+}
+
 void CheckContent(const ScaleTextLine& line, LineIssues& issues) {
     switch (line.kind) {
         case ScaleLineKind::kPassThrough:
             if (line.length < type0::kPassThroughWidth) {
-                issues.Error(1, "pass-through line: expected at least " +
-                                    Characters(type0::kPassThroughWidth) + ", found " +
-                                    std::to_string(line.length));
+                issues.AddField(DiagnosticKind::kScaleTextLine, 1, "pass-through line",
+                                "at least " + Characters(type0::kPassThroughWidth),
+                                std::to_string(line.length));
             }
             return;
         case ScaleLineKind::kKeyword:
@@ -247,16 +304,22 @@ void CheckContent(const ScaleTextLine& line, LineIssues& issues) {
             }
             return;
         case ScaleLineKind::kUnknown:
-            issues.Error(1, "expected a line of " + std::to_string(kArticle207Length) + " or " +
-                                std::to_string(kArticle208Length) + " characters (an article), " +
-                                std::to_string(kCommand207Length) + " or " +
-                                std::to_string(kCommand208Length) + " (a command), at least " +
-                                std::to_string(type0::kPassThroughWidth) +
-                                " (a pass-through line) or REPEAT_TRS, found " +
-                                Characters(line.length));
+            issues.Add(
+                DiagnosticKind::kScaleTextLine, 1,
+                "expected a line of " + std::to_string(kArticle207Length) + " or " +
+                    std::to_string(kArticle208Length) + " characters (an article), " +
+                    std::to_string(kCommand207Length) + " or " + std::to_string(kCommand208Length) +
+                    " (a command), at least " + std::to_string(type0::kPassThroughWidth) +
+                    " (a pass-through line) or REPEAT_TRS, found " + Characters(line.length));
             return;
+        case ScaleLineKind::kCommand207:
+        case ScaleLineKind::kCommand208: {
+            const LineField number = NumberFieldOf(line.kind, line.length);
+            CheckLayout(line.text, LayoutOf(line.kind, FieldIn(line.text, number)), issues);
+            return CheckCommandNumber(line.text, number, issues);
+        }
         default:
-            return CheckLayout(line.text, LayoutOf(line.kind), issues);
+            return CheckLayout(line.text, LayoutOf(line.kind, {}), issues);
     }
 }
 
@@ -296,15 +359,15 @@ void Type0Reader::Feed(const char* data, std::size_t size) {
 bool Type0Reader::Finish() {
     if (length_ > 0) EndLine(false);
     if (pending207_) {
-        Emit({pending207_->line, 1, Severity::kError,
-              std::string("the ") + RecordName(pending207_->kind) +
-                  "'s 207 line has no 208 line after it: the file ends"});
+        Emit(LineFinding(DiagnosticKind::kScaleTextPairing, pending207_->line, 1,
+                         std::string("the ") + RecordName(pending207_->kind) +
+                             "'s 207 line has no 208 line after it: the file ends"));
         pending207_.reset();
     }
-    if (wants208_ && !readBackStopped_) {
+    if (readBack_.EndsWaiting() && !readBackStopped_) {
         readBackStopped_ = true;
-        readBack_.line = readBack207Line_;
-        readBack_.reason = "a 207 line with no 208 line after it";
+        readBackEnd_.line = readBack_.WaitingLine();
+        readBackEnd_.reason = "a 207 line with no 208 line after it";
     }
     return errors_ == 0;
 }
@@ -332,16 +395,15 @@ void Type0Reader::EndLine(bool terminated) {
     CheckPairing(line, issues.All());
     CheckContent(line, issues);
     if (!terminated)
-        issues.Warning(length_ + 1,
-                       "the file ends without a line end: the conversion ends "
-                       "every line in CR LF");
+        issues.Add(DiagnosticKind::kScaleTextLineEnd, length_ + 1,
+                   "the file ends without a line end: the conversion ends every line in CR LF");
     else if (!crLf)
-        issues.Warning(length_ + 1, "the line ends in LF alone: the conversion writes CR LF");
-    std::stable_sort(
-        issues.All().begin(), issues.All().end(),
-        [](const ScaleTextIssue& a, const ScaleTextIssue& b) { return a.column < b.column; });
-    for (ScaleTextIssue& issue : issues.All()) {
-        if (issue.severity == Severity::kError) line.faulty = true;
+        issues.Add(DiagnosticKind::kScaleTextLineEnd, length_ + 1,
+                   "the line ends in LF alone: the conversion writes CR LF");
+    std::stable_sort(issues.All().begin(), issues.All().end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.column < b.column; });
+    for (Diagnostic& issue : issues.All()) {
+        if (SeverityOf(issue.kind) == Severity::kError) line.faulty = true;
         Emit(std::move(issue));
     }
     FollowReadBack(line, terminated);
@@ -352,23 +414,26 @@ void Type0Reader::EndLine(bool terminated) {
     lastByte_ = 0;
 }
 
-void Type0Reader::CheckPairing(const ScaleTextLine& line, std::vector<ScaleTextIssue>& issues) {
+void Type0Reader::CheckPairing(const ScaleTextLine& line, std::vector<Diagnostic>& issues) {
+    constexpr DiagnosticKind kPairing = DiagnosticKind::kScaleTextPairing;
     const auto error = [&](std::size_t at, std::string message) {
-        issues.push_back({line.number, at + 1, Severity::kError, std::move(message)});
+        issues.push_back(LineFinding(kPairing, line.number, at + 1, std::move(message)));
+    };
+    const auto differs = [&](LineField f, const char* name, const std::string& expected,
+                             std::string_view found) {
+        issues.push_back(FieldFinding(kPairing, line.number, f.at + 1, name,
+                                      QuotedBytes(expected) + " as on the 207 line",
+                                      QuotedBytes(found)));
     };
     const std::optional<Pending207> pending = std::exchange(pending207_, std::nullopt);
     if (pending && line.kind == PartnerOf(pending->kind)) {
-        const std::string_view pluno = FieldIn(line.text, kPluno);
-        if (pluno != pending->pluno) {
-            error(kPluno.at, "pluno: expected " + QuotedBytes(pending->pluno) +
-                                 " as on the 207 line, found " + QuotedBytes(pluno));
-        }
+        const LineField number = NumberFieldOf(line.kind, line.length);
+        const std::string_view pluno = FieldIn(line.text, number);
+        if (pluno != pending->pluno) differs(number, "pluno", pending->pluno, pluno);
         // An article's operation is its template's, and checked as such.
         const std::string_view operation = FieldIn(line.text, kOperation);
-        if (line.kind == ScaleLineKind::kCommand208 && operation != pending->operation) {
-            error(kOperation.at, "operation: expected " + QuotedBytes(pending->operation) +
-                                     " as on the 207 line, found " + QuotedBytes(operation));
-        }
+        if (line.kind == ScaleLineKind::kCommand208 && operation != pending->operation)
+            differs(kOperation, "operation", pending->operation, operation);
     } else if (pending && line.kind != ScaleLineKind::kUnknown) {
         // A line of no kind says what it is itself.
         error(0, std::string("expected the 208 line of the ") + RecordName(pending->kind) +
@@ -379,47 +444,38 @@ void Type0Reader::CheckPairing(const ScaleTextLine& line, std::vector<ScaleTextI
                      " before it");
     }
     if (Is207(line.kind)) {
-        pending207_ = Pending207{line.kind, line.number, std::string(FieldIn(line.text, kPluno)),
-                                 std::string(FieldIn(line.text, kOperation))};
+        pending207_ =
+            Pending207{line.kind, line.number,
+                       std::string(FieldIn(line.text, NumberFieldOf(line.kind, line.length))),
+                       std::string(FieldIn(line.text, kOperation))};
     }
 }
 
 void Type0Reader::FollowReadBack(const ScaleTextLine& line, bool terminated) {
     if (readBackStopped_) return;
-    const std::size_t wanted = wants208_ ? kArticle208Length : kArticle207Length;
-    if (line.length == wanted && (wants208_ || terminated)) {
-        if (wants208_) ++readBack_.articles;
-        wants208_ = !wants208_;
-        readBack207Line_ = line.number;
-        return;
-    }
-    readBackStopped_ = true;
-    readBack_.line = line.number;
-    switch (line.kind) {
-        case ScaleLineKind::kCommand207:
-        case ScaleLineKind::kCommand208:
-            readBack_.reason = "a command line";
+    const ReadBackLine kind = ClassifyReadBackLine(line.text, line.length);
+    switch (readBack_.Take(kind, line.number, line.length, terminated)) {
+        case Type0ReadBack::Step::kWaits:
             return;
-        case ScaleLineKind::kPassThrough:
-            readBack_.reason = "a pass-through line";
+        case Type0ReadBack::Step::kArticle:
+            ++readBackEnd_.articles;
             return;
-        case ScaleLineKind::kKeyword:
-            readBack_.reason = "a REPEAT_TRS line";
+        case Type0ReadBack::Step::kCommand:
+            ++readBackEnd_.commands;
             return;
-        default:
-            break;
+        case Type0ReadBack::Step::kCopy:
+            ++readBackEnd_.copied;
+            return;
+        case Type0ReadBack::Step::kStop:
+            readBackStopped_ = true;
+            readBackEnd_.line = line.number;
+            readBackEnd_.reason = readBack_.StopReason();
+            return;
     }
-    if (line.length == wanted) {
-        readBack_.reason = "a 207 line without a line end";
-        return;
-    }
-    readBack_.reason = "a line of " + Characters(line.length) + " where " +
-                       (wants208_ ? "a 208 line of " : "a 207 line of ") + Characters(wanted) +
-                       " belongs";
 }
 
-void Type0Reader::Emit(ScaleTextIssue issue) {
-    if (issue.severity == Severity::kError) ++errors_;
+void Type0Reader::Emit(Diagnostic issue) {
+    if (SeverityOf(issue.kind) == Severity::kError) ++errors_;
     visitor_.OnIssue(issue);
 }
 

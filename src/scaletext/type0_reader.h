@@ -10,16 +10,17 @@
 #include "article/record_codes.h"
 #include "base/diagnostics.h"
 #include "scaletext/scale_text_layout.h"
+#include "scaletext/type0_read_back.h"
 
 namespace pluconv {
 
-// The lines of type-0 scale text, told apart by their length as the
-// read-back tells them apart, or by their start.
+// The lines of type-0 scale text, told apart as the read-back tells them
+// apart, or else by their length or start.
 enum class ScaleLineKind {
     kArticle207,   // 107 characters
     kArticle208,   // 47
-    kCommand207,   // 45
-    kCommand208,   // 22
+    kCommand207,   // 45, or more for a number of more than six characters
+    kCommand208,   // 22, or more
     kPassThrough,  // starting as the pass-through lines of the source do, of at least 895
     kKeyword,      // REPEAT_TRS
     kUnknown,      // none of these
@@ -37,28 +38,24 @@ struct ScaleTextLine {
     bool faulty;  // an error was found on the line
 };
 
-struct ScaleTextIssue {
-    std::uint64_t line;
-    std::uint64_t column;  // 1-based
-    Severity severity;
-    std::string message;  // "price: expected 8 digits, found \"0000o990\""
-};
-
-// What the reader finds, line by line. A line's issues come right before
-// the line itself, in the order of their columns.
+// What the reader finds, line by line. A line's findings, of the
+// kScaleText kinds, come right before the line itself, in the order of
+// their columns.
 class Type0Visitor {
 public:
     virtual ~Type0Visitor() = default;
-    virtual void OnIssue(const ScaleTextIssue&) {}
+    virtual void OnIssue(const Diagnostic&) {}
     virtual void OnLine(const ScaleTextLine&) {}
 };
 
-// How far `from-scale-text` reads the file back: pairs of an article's 207
-// and 208 lines, up to the first line of another length.
+// How far `from-scale-text` reads the file back: every line type 0 writes,
+// up to the first line of another kind.
 struct ReadBackEnd {
     std::uint64_t articles = 0;
-    std::uint64_t line = 0;  // the line it stops at; 0 when it reads the whole file
-    std::string reason;      // what that line is: "a command line"
+    std::uint64_t commands = 0;
+    std::uint64_t copied = 0;  // pass-through and keyword lines
+    std::uint64_t line = 0;    // the line it stops at; 0 when it reads the whole file
+    std::string reason;        // what that line is: "a 207 line without a line end"
 };
 
 // Reads type-0 scale text pushed to it in pieces of any size, holding no
@@ -78,7 +75,7 @@ public:
 
     std::uint64_t Errors() const { return errors_; }
     // Complete after Finish().
-    const ReadBackEnd& ReadBack() const { return readBack_; }
+    const ReadBackEnd& ReadBack() const { return readBackEnd_; }
 
     // The most of a line that is kept: the longest line read field by field.
     static constexpr std::size_t kKeptLength = type0::kPluLine207.size();
@@ -94,9 +91,9 @@ private:
 
     void Append(const char* data, std::size_t size);
     void EndLine(bool terminated);
-    void CheckPairing(const ScaleTextLine& line, std::vector<ScaleTextIssue>& issues);
+    void CheckPairing(const ScaleTextLine& line, std::vector<Diagnostic>& issues);
     void FollowReadBack(const ScaleTextLine& line, bool terminated);
-    void Emit(ScaleTextIssue issue);
+    void Emit(Diagnostic issue);
 
     Type0Visitor& visitor_;
     std::string kept_;  // the line's start, with room for a CR after it
@@ -104,10 +101,9 @@ private:
     char lastByte_ = 0;
     std::uint64_t lineNumber_ = 0;
     std::optional<Pending207> pending207_;
-    bool wants208_ = false;  // the read-back has a 207 line and wants its 208
-    std::uint64_t readBack207Line_ = 0;
+    Type0ReadBack readBack_;
     bool readBackStopped_ = false;
-    ReadBackEnd readBack_;
+    ReadBackEnd readBackEnd_;
     std::uint64_t errors_ = 0;
 };
 

@@ -87,7 +87,8 @@ private:
     // Why the scan stopped, and the numbers the output cannot hold.
     void DescribeNumbers(std::string_view line, const PluFields& fields,
                          std::vector<Finding>& found) const;
-    void Report(DiagnosticKind kind, std::size_t column, std::string message);
+    void Report(DiagnosticKind kind, std::size_t column, std::string message,
+                DiagnosticValues values = {});
     void CheckFirstLine(std::string_view line);
     std::string_view ForScale(std::string_view line, std::string_view text,
                               std::vector<Finding>& found);

@@ -38,7 +38,7 @@ SOURCE = lines(PEARS, APPLES)
 WARNED_SOURCE = lines(PEARS, b"1,2,3", APPLES)
 SOURCE_WARNING = "{}:2:1: warning: the line has 2 commas, a PLU line needs 13: skipped\n"
 SCALE_TEXT_WARNING = (
-    "{}:5:1: warning: the read-back stops here: the line has 4 characters, a 207 line has 107; "
+    "{}:5:1: warning: the read-back stops here: a line of 4 characters that type 0 does not write; "
     "1 more line is not read\n"
 )
 
@@ -253,6 +253,63 @@ class RefusalTest(ToolTest):
                     self.assertEqual(self.read("out"), old)
                     self.assertRun(self.run_tool(*args, "--force", "in", "out"), 0, "")
                     self.assertEqual(self.read("out"), expected)
+
+
+class FileKindTest(ToolTest):
+    """An input of a kind the sub-command does not read is refused, named."""
+
+    FORCE = "; --force converts it as it is)\n"
+    KINDS = {
+        "type-0 scale text": (lambda: type0_of(SOURCE),
+                              "read it back with 'pluconv from-scale-text'"),
+        "type-1 scale text": (lambda: converted(["to-scale-text", "--type", "1"], SOURCE)[0],
+                              "only type 0 reads back"),
+        "a spreadsheet's CSV": (lambda: b"pluno;price;name\r\n12;9,99;Apples\r\n",
+                                "save it as PLU source text"),
+        "a file that is not text": (lambda: b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR",
+                                    "a picture, an archive or a document"),
+        "PLU source text": (lambda: SOURCE,
+                            "convert it with 'pluconv to-binary' or 'pluconv to-scale-text'"),
+    }
+
+    def test_each_sub_command_refuses_a_kind_it_does_not_read(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            reads = "PLU source text" if is_source else "type-0 scale text"
+            for kind, (make, hint) in self.KINDS.items():
+                if kind == reads:
+                    continue
+                with self.subTest(conversion=name, kind=kind):
+                    self.write("in", make())
+                    self.write("old", b"")
+                    result = self.run_tool(*args, "in", "new")
+                    self.assertRun(result, 1, f"pluconv: in: is {kind}, not {reads} ({hint}"
+                                   + self.FORCE)
+                    self.assertFalse(self.exists("new"))
+                    self.assertEqual(self.run_tool(*args, "in", "old").returncode, 1)
+                    self.assertEqual(self.read("old"), b"")
+
+                    result = self.run_tool(*args, "--force", "in", "new")
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertTrue(result.stderr.decode().startswith(
+                        f"pluconv: in: warning: is {kind}, not {reads}: converted as it is\n"),
+                        result.stderr)
+                    self.assertTrue(self.exists("new"))
+                    os.remove(self.dir / "new")
+
+    def test_a_source_that_only_starts_like_scale_text_is_converted(self):
+        for first in (b"REPEAT_TRS", b"0002600000 copied"):
+            with self.subTest(first=first):
+                self.write("in", lines(first) + SOURCE)
+                result = self.run_tool("to-binary", "in", "new")
+                self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_forced_binary_source_is_a_warning(self):
+        self.write("articles.plu", converted(["to-binary"], SOURCE)[0])
+        result = self.run_tool("to-binary", "--force", "articles.plu", "new")
+        self.assertEqual(result.returncode, 0)
+        self.assertTrue(result.stderr.decode().startswith(
+            "articles.plu:1:1: warning: the file starts with the binary PLU magic"),
+            result.stderr)
 
 
 class StandardStreamTest(ToolTest):

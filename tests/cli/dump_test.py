@@ -161,10 +161,35 @@ class JsonTest(DumpTest):
         self.assertIn("offset 641: error: ", said)
 
     def test_a_wrong_magic_gives_an_empty_array(self):
-        out, said = self.dump(b"PK\x03\x04", "--format", "json", status=3)
+        out, said = self.dump(b"ZARQ\x03\x04", "--format", "json", status=3)
         self.assertEqual(json.loads(out), [])
         self.assertEqual(said, 'x.plu: offset 0: error: magic: expected'
-                               ' "ZARQ_PX27_BINFILE_V4.01  ", found "PK\\x03\\x04"\n')
+                               ' "ZARQ_PX27_BINFILE_V4.01  ", found "ZARQ\\x03\\x04"\n')
+
+
+class KindTest(DumpTest):
+    def test_a_file_plainly_of_another_kind_is_refused_by_name(self):
+        type0 = self.run_tool("to-scale-text", "--type", "0", "-", "-",
+                              stdin=self.example_source).stdout
+        type1 = self.run_tool("to-scale-text", "--type", "1", "-", "-",
+                              stdin=self.example_source).stdout
+        cases = [
+            ([], self.example_source, "is PLU source text, not a binary PLU file (convert it with"
+             " 'pluconv to-binary' or 'pluconv to-scale-text')"),
+            ([], type0, "is type-0 scale text, not a binary PLU file (read it back with"
+             " 'pluconv from-scale-text')"),
+            ([], b"PK\x03\x04", "is a file that is not text, not a binary PLU file (a picture,"
+             " an archive or a document)"),
+            (["--scale-text"], type1, "is type-1 scale text, not type-0 scale text (only type 0"
+             " reads back)"),
+            (["--scale-text"], self.example, "is a binary PLU file, not type-0 scale text (show it"
+             " with 'pluconv dump')"),
+        ]
+        for args, data, reason in cases:
+            with self.subTest(args=args, reason=reason):
+                result = self.run_tool("dump", *args, self.write("x.plu", data))
+                self.assertEqual((result.returncode, result.stderr.decode(), result.stdout),
+                                 (1, f"pluconv: x.plu: {reason}\n", b""))
 
 
 class CsvTest(DumpTest):
@@ -315,9 +340,7 @@ class ScaleTextTest(DumpTest):
         ])
         self.assertEqual(len(rows), 1 + 2 * 2 + 2 * 33)
         self.assertEqual(result.stderr.decode(),
-                         "x.txt:1:1: note: from-scale-text stops here, at a command line, after 0"
-                         " articles: it reads pairs of a 107-character 207 line and a 47-character"
-                         " 208 line, and a line of another length ends it\n")
+                         "x.txt: note: from-scale-text reads back all 33 articles and 2 commands\n")
 
     def test_articles_alone_read_back_whole(self):
         articles = b"".join(line + b"\r\n" for line in self.example_source.splitlines()

@@ -14,7 +14,7 @@ namespace pluconv::test {
 // Where and what a diagnostic was, without its wording.
 struct Event {
     std::uint64_t line;
-    std::size_t column;
+    std::uint64_t column;
     DiagnosticKind kind;
     bool operator==(const Event&) const = default;
 };

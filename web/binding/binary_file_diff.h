@@ -14,8 +14,8 @@ namespace pluconv::web {
 struct FileDiff {
     bool opened = false;  // both files could be read
     // With either, the comparison stopped there.
-    std::optional<BinaryIssue> faultA;
-    std::optional<BinaryIssue> faultB;
+    std::optional<Diagnostic> faultA;
+    std::optional<Diagnostic> faultB;
     std::vector<BinaryDifference> differences;  // the first of them
     std::uint64_t count = 0;
     std::array<std::uint64_t, 7> byKind{};  // by DifferenceKind

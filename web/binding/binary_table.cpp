@@ -43,7 +43,7 @@ public:
     }
     void OnPluRecord(const BlockInfo&, const PluRecordView&) override { AddRow(); }
     void OnCommand(const BlockInfo&, const CommandView&) override { AddRow(); }
-    void OnWarning(const BinaryIssue& warning) override {
+    void OnWarning(const Diagnostic& warning) override {
         if (table_.warnings_.size() < issueLimit_) table_.warnings_.push_back(warning);
         ++table_.warningCount_;
     }

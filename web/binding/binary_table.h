@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "base/binary_issue.h"
+#include "base/diagnostics.h"
 #include "binary/binary_diff.h"
 #include "binary/binary_plu_reader.h"
 
@@ -31,8 +31,8 @@ public:
 
     bool Opened() const { return opened_; }
     bool Valid() const { return opened_ && !fault_; }
-    const std::optional<BinaryIssue>& Fault() const { return fault_; }
-    const std::vector<BinaryIssue>& Warnings() const { return warnings_; }
+    const std::optional<Diagnostic>& Fault() const { return fault_; }
+    const std::vector<Diagnostic>& Warnings() const { return warnings_; }
     std::uint64_t WarningCount() const { return warningCount_; }
 
     std::size_t RowCount() const { return rowCount_; }
@@ -55,8 +55,8 @@ private:
 
     std::string path_;
     bool opened_ = false;
-    std::optional<BinaryIssue> fault_;
-    std::vector<BinaryIssue> warnings_;
+    std::optional<Diagnostic> fault_;
+    std::vector<Diagnostic> warnings_;
     std::uint64_t warningCount_ = 0;
     std::vector<BlockSpan> blocks_;
     std::size_t rowCount_ = 0;

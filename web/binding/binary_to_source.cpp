@@ -17,14 +17,14 @@ BinaryToSource WriteSourceFromBinary(const std::string& binaryPath, const std::s
     if (!out) return run;
     bool wrote = true;
     std::string lines;
-    std::vector<BinaryIssue> losses;
+    std::vector<Diagnostic> losses;
     SourceFromBinary source(lines, losses);
     BinaryPluReader reader(source);
     // Lines and losses leave after every piece, so that neither grows with the file.
     const auto drain = [&] {
         wrote = std::fwrite(lines.data(), 1, lines.size(), out.get()) == lines.size() && wrote;
         lines.clear();
-        for (BinaryIssue& loss : losses) {
+        for (Diagnostic& loss : losses) {
             if (run.losses.size() < issueLimit) run.losses.push_back(std::move(loss));
             ++run.lossCount;
         }

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "base/binary_issue.h"
+#include "base/diagnostics.h"
 
 namespace pluconv::web {
 
 struct BinaryToSource {
     bool written = false;  // both files could be used
-    std::optional<BinaryIssue> fault;
-    std::vector<BinaryIssue> losses;  // the first of them
+    std::optional<Diagnostic> fault;
+    std::vector<Diagnostic> losses;  // the first of them
     std::uint64_t lossCount = 0;
 };
 

@@ -18,6 +18,7 @@
 #include "binary_to_source.h"
 #include "content_kind.h"
 #include "diagnostic_collector.h"
+#include "diagnostic_values.h"
 #include "file_pieces.h"
 #include "scale_text_check.h"
 #include "source_line.h"
@@ -40,11 +41,13 @@ val ArrayOf(const std::vector<T>& items, Convert convert) {
     return array;
 }
 
-val IssueRecord(const BinaryIssue& issue) {
+val IssueRecord(const Diagnostic& issue) {
     val record = val::object();
     record.set("offset", Number(issue.offset));
     record.set("field", issue.field);
-    record.set("message", issue.Message());
+    record.set("expected", issue.expected);
+    record.set("found", issue.found);
+    record.set("message", PlacedText(issue));
     return record;
 }
 
@@ -55,7 +58,16 @@ val DiagnosticRecord(const Diagnostic& d) {
     record.set("file", std::string(d.file == DiagnosticFile::kInput ? "input" : "output"));
     record.set("line", Number(d.line));
     record.set("column", Number(d.column));
-    record.set("message", d.message);
+    record.set("message", d.Text());
+    // [name, text] pairs, for the page's own wording of the message.
+    val values = val::array();
+    for (const auto& [name, text] : ValuesOf(d)) {
+        val pair = val::array();
+        pair.call<void>("push", name);
+        pair.call<void>("push", text);
+        values.call<void>("push", pair);
+    }
+    record.set("values", values);
     return record;
 }
 
@@ -266,12 +278,12 @@ val CheckScaleTextFile(const std::string& path, double limit) {
     val record = val::object();
     record.set("opened", check.opened);
     record.set("lines", Number(check.lines));
-    record.set("diagnostics", ArrayOf(check.issues, [](const ScaleTextIssue& issue) {
+    record.set("diagnostics", ArrayOf(check.issues, [](const Diagnostic& issue) {
                    val d = val::object();
-                   d.set("severity", std::string(SeverityName(issue.severity)));
+                   d.set("severity", std::string(SeverityName(SeverityOf(issue.kind))));
                    d.set("line", Number(issue.line));
                    d.set("column", Number(issue.column));
-                   d.set("message", issue.message);
+                   d.set("message", issue.Text());
                    return d;
                }));
     record.set("counts", counts);

@@ -6,9 +6,10 @@ namespace pluconv::web {
 
 enum class ContentKind { kSourceText, kBinary, kScaleText0, kScaleText1 };
 
-// What a file holds, told from its first bytes (a line and more): the
-// binary PLU magic, a scale-text record line (type 1 by its lengths) or
-// REPEAT_TRS, or else source text.
+// What the page shows a file as, told by the library's sniffer from its
+// first bytes (a line and more): any first line of a record's sixteen
+// digits is scale text here, and a file of no kind the page shows is
+// source text, whose checks then say what is wrong with it.
 ContentKind KindOfContent(std::string_view start);
 
 }  // namespace pluconv::web

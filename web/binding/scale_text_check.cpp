@@ -9,8 +9,8 @@ class IssueCollector final : public Type0Visitor {
 public:
     IssueCollector(ScaleTextCheck& check, std::size_t limit) : check_(check), limit_(limit) {}
 
-    void OnIssue(const ScaleTextIssue& issue) override {
-        ++check_.bySeverity[static_cast<std::size_t>(issue.severity)];
+    void OnIssue(const Diagnostic& issue) override {
+        ++check_.bySeverity[static_cast<std::size_t>(SeverityOf(issue.kind))];
         if (check_.issues.size() < limit_) check_.issues.push_back(issue);
     }
     void OnLine(const ScaleTextLine&) override { ++check_.lines; }

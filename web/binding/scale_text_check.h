@@ -13,7 +13,7 @@ namespace pluconv::web {
 struct ScaleTextCheck {
     bool opened = false;
     std::uint64_t lines = 0;
-    std::vector<ScaleTextIssue> issues;  // the first of them
+    std::vector<Diagnostic> issues;  // the first of them
     std::array<std::uint64_t, 3> bySeverity{};
     ReadBackEnd readBack;
 };

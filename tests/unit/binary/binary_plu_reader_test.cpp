@@ -37,12 +37,12 @@ public:
         events.push_back("command " + std::to_string(c.offset) + ": " +
                          std::to_string(c.pluNumber));
     }
-    void OnWarning(const BinaryIssue& w) override { events.push_back("warning " + w.Message()); }
+    void OnWarning(const Diagnostic& w) override { events.push_back("warning " + PlacedText(w)); }
 };
 
 struct Reading {
     bool valid;
-    std::optional<BinaryIssue> fault;
+    std::optional<Diagnostic> fault;
     std::vector<std::string> events;
 };
 
@@ -127,15 +127,28 @@ TEST(BinaryPluReader, AFileOfTheMagicAloneIsValidAndEmpty) {
     EXPECT_TRUE(reading.events.empty());
 }
 
+// A finding of the reader as the tables below state it.
+struct Finding {
+    std::uint64_t offset;
+    std::string field;
+    std::string expected;
+    std::string found;
+
+    Diagnostic Of(DiagnosticKind kind) const {
+        return BinaryFinding(kind, offset, field, expected, found);
+    }
+};
+
 TEST(BinaryPluReader, FaultMessageNamesOffsetFieldExpectedAndFound) {
-    const BinaryIssue fault{1234, "block header: count", "1 to 8", "9"};
-    EXPECT_EQ(fault.Message(), "offset 1234: block header: count: expected 1 to 8, found 9");
+    const Diagnostic fault =
+        Finding{1234, "block header: count", "1 to 8", "9"}.Of(DiagnosticKind::kBinaryStructure);
+    EXPECT_EQ(PlacedText(fault), "offset 1234: block header: count: expected 1 to 8, found 9");
 }
 
 struct FaultCase {
     std::string what;
     std::string file;
-    BinaryIssue fault;
+    Finding fault;
     friend void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -146,7 +159,8 @@ TEST_P(BinaryPluReaderFault, NamesTheFirstStructuralFault) {
     const Reading reading = ReadInPieces(c.file);
     EXPECT_FALSE(reading.valid);
     ASSERT_TRUE(reading.fault.has_value());
-    EXPECT_EQ(reading.fault->Message(), c.fault.Message());
+    EXPECT_EQ(PlacedText(*reading.fault), PlacedText(c.fault.Of(DiagnosticKind::kBinaryStructure)));
+    EXPECT_EQ(reading.fault->kind, DiagnosticKind::kBinaryStructure);
     // The records before the fault are all reported, none after it.
     const std::size_t blocksBefore = static_cast<std::size_t>(
         std::count_if(kBoundaries.begin(), kBoundaries.end() - 1,
@@ -260,7 +274,7 @@ struct WarningCase {
     std::size_t record;  // its offset
     std::size_t at;      // in the record
     std::string bytes;
-    BinaryIssue warning;
+    Finding warning;
     friend void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -271,7 +285,8 @@ TEST_P(BinaryPluReaderWarning, ReportsOddContentRightBeforeItsRecordAndReadsOn) 
     const Reading reading = ReadInPieces(With(ConvertedFile(), c.record + c.at, c.bytes));
     EXPECT_TRUE(reading.valid);
     const auto warning =
-        std::find(reading.events.begin(), reading.events.end(), "warning " + c.warning.Message());
+        std::find(reading.events.begin(), reading.events.end(),
+                  "warning " + PlacedText(c.warning.Of(DiagnosticKind::kBinaryContent)));
     ASSERT_NE(warning, reading.events.end());
     ASSERT_NE(warning + 1, reading.events.end());
     EXPECT_NE((warning + 1)->find(" " + std::to_string(c.record) + ":"), std::string::npos)

@@ -21,7 +21,7 @@ using test::ToBinary;
 struct SourceBack {
     bool valid;
     std::string lines;
-    std::vector<BinaryIssue> losses;
+    std::vector<Diagnostic> losses;
 };
 
 SourceBack SourceOf(const std::string& file) {
@@ -33,10 +33,26 @@ SourceBack SourceOf(const std::string& file) {
     return back;
 }
 
-std::string Messages(const std::vector<BinaryIssue>& issues) {
+std::string Messages(const std::vector<Diagnostic>& issues) {
     std::string text;
-    for (const BinaryIssue& issue : issues) text += issue.Message() + "\n";
+    for (const Diagnostic& issue : issues) text += PlacedText(issue) + "\n";
     return text;
+}
+
+// A loss as the tables below state it.
+struct Finding {
+    std::uint64_t offset;
+    std::string field;
+    std::string expected;
+    std::string found;
+};
+
+std::string Messages(const std::vector<Finding>& findings) {
+    std::vector<Diagnostic> issues;
+    for (const Finding& f : findings)
+        issues.push_back(
+            BinaryFinding(DiagnosticKind::kBinaryLoss, f.offset, f.field, f.expected, f.found));
+    return Messages(issues);
 }
 
 std::string With(std::string file, std::size_t at, const std::string& bytes) {
@@ -216,7 +232,7 @@ struct LossCase {
     std::string what;
     std::size_t at;
     std::string bytes;
-    std::vector<BinaryIssue> losses;
+    std::vector<Finding> losses;
     friend void PrintTo(const LossCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -333,7 +349,7 @@ TEST(SourceFromBinary, ScaledValuesComeBackWheneverAFloatGivesThem) {
         const std::size_t record = 25 + (i / 8 + 1) * 15 + i * 68;
         const auto [price, field10] = values[i];
         if (loss < back.losses.size() && back.losses[loss].offset == record) {
-            EXPECT_TRUE(price > 6553600 || field10 > 16777216) << back.losses[loss].Message();
+            EXPECT_TRUE(price > 6553600 || field10 > 16777216) << PlacedText(back.losses[loss]);
             while (loss < back.losses.size() && back.losses[loss].offset == record) ++loss;
             continue;
         }

@@ -133,9 +133,66 @@ INSTANTIATE_TEST_SUITE_P(
                   kApplesPair + kApples207 + "\r\n" + kApples208.substr(1) + "\r\n" + kApplesPair,
                   kOne},
         PairsCase{"a type-1 line stops", kApplesPair + std::string(190, '0') + "\r\n", kOne},
-        PairsCase{"a command line stops",
-                  "0002070008000100000000" + std::string(23, ' ') + "\r\n" + kApplesPair, ""},
+        PairsCase{"a 208 line alone stops", kApples208 + "\r\n" + kApplesPair, ""},
+        PairsCase{"an article's 208 line of another PLU number stops",
+                  kApples207 + "\r\n" + With(kApples208, 21, "3") + "\r\n" + kApplesPair, ""},
+        PairsCase{"a command's 208 line of another number stops",
+                  test::ToScaleText(0, "D:7\n").substr(0, 47) + "0002080001000100000008\r\n" +
+                      kApplesPair,
+                  ""},
+        PairsCase{"a command's 208 line of another operation stops",
+                  test::ToScaleText(0, "D:0\n").substr(0, 47) + "0002080008000100000000\r\n" +
+                      kApplesPair,
+                  ""},
+        PairsCase{"a 207 command line with its spaces cut stops",
+                  "0002070008000100000000\r\n0002080008000100000000\r\n", ""},
         PairsCase{"an empty first line gives nothing", "\r\n" + kApplesPair, ""}),
+    test::NamedByWhat());
+
+struct LineKindCase {
+    const char* what;
+    std::string source;    // converted to type 0 and read back
+    std::string readBack;  // LF for each line end
+
+    friend void PrintTo(const LineKindCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class ReadBackOfEachLineKind : public testing::TestWithParam<LineKindCase> {};
+
+TEST_P(ReadBackOfEachLineKind, GivesItsSourceLine) {
+    const LineKindCase& c = GetParam();
+    std::string expected;
+    for (const char ch : c.readBack)
+        expected += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    EXPECT_EQ(ScaleTextToSource(test::ToScaleText(0, c.source)), expected);
+}
+
+const std::string kPassThrough = "0002600000 as it stands \xC0\xFF";
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReadBackOfEachLineKind,
+    testing::Values(LineKindCase{"all PLUs", "D:A\n", "D:A\n"},
+                    LineKindCase{"all PLUs in lower case", "d:a\n", "D:A\n"},
+                    LineKindCase{"one PLU", "D:12\n", "D:12\n"},
+                    LineKindCase{"a number wider than six digits", "D:1234567\n", "D:1234567\n"},
+                    LineKindCase{"a negative number", "D:-5\n", "D:-5\n"},
+                    LineKindCase{"a negative number wider than six characters", "D:-1234567\n",
+                                 "D:-1234567\n"},
+                    LineKindCase{"the 32-bit limits", "D:2147483647\nD:-2147483648\n",
+                                 "D:2147483647\nD:-2147483648\n"},
+                    LineKindCase{"zero", "D:0\n", "D:0\n"},
+                    LineKindCase{"letters, which type 0 writes as 0", "D:abc\n", "D:0\n"},
+                    LineKindCase{"a bare D", "D\n", "D:0\n"},
+                    LineKindCase{"a pass-through line without its filling", kPassThrough + "\n",
+                                 kPassThrough + "\n"},
+                    LineKindCase{"a pass-through line loses its own trailing spaces",
+                                 kPassThrough + "   \n", kPassThrough + "\n"},
+                    LineKindCase{"the keyword", "REPEAT_TRS\n", "REPEAT_TRS\n"},
+                    LineKindCase{"every kind in turn",
+                                 "REPEAT_TRS\nD:A\n" + kApplesSource + "\nD:-1234567\n" +
+                                     kPassThrough + "\n" + kApplesSource + "\n",
+                                 "REPEAT_TRS\nD:A\n" + kApplesSource + "\nD:-1234567\n" +
+                                     kPassThrough + "\n" + kApplesSource + "\n"}),
     test::NamedByWhat());
 
 }  // namespace

@@ -74,5 +74,31 @@ TEST(ScaleTextRoundTrip, SourceThroughType0ScaleTextGivesTheSameBinaryFile) {
     EXPECT_EQ(test::ToBinary(back), test::ToBinary(source));
 }
 
+// Lines other than articles that type 0 carries whole: commands without
+// white space before their argument, pass-through lines without trailing
+// spaces, and the keyword.
+std::string OtherLine(std::mt19937& random) {
+    static const std::vector<std::string> kLines = {
+        "D:A",        "d:a",          "D:0",
+        "D:7",        "D:1234567",    "D:-5",
+        "D:-1234567", "D:2147483647", "D:abc",
+        "D",          "d:12",         "REPEAT_TRS",
+        "0002600000", "0002600000 x", "0002600000,1,2,3,4,5,6,7,8,9,10,11,12,13,14"};
+    return kLines[std::uniform_int_distribution<std::size_t>(0, kLines.size() - 1)(random)];
+}
+
+TEST(ScaleTextRoundTrip, CommandsAndCopiedLinesReadBackToTheSameBinaryFile) {
+    for (const std::uint32_t seed : {1u, 2u, 3u, 20261226u}) {
+        ArticleSource articles(seed);
+        std::mt19937 random(seed);
+        std::string source;
+        for (int i = 0; i < 300; ++i)
+            source += (random() % 3 == 0 ? OtherLine(random) : articles.Line()) + "\r\n";
+
+        const std::string back = test::ScaleTextToSource(test::ToScaleText(0, source));
+        EXPECT_EQ(test::ToBinary(back), test::ToBinary(source)) << "seed " << seed;
+    }
+}
+
 }  // namespace
 }  // namespace pluconv

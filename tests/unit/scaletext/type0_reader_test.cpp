@@ -37,9 +37,9 @@ public:
     std::vector<std::string> issues;
     std::vector<std::string> lines;
 
-    void OnIssue(const ScaleTextIssue& i) override {
+    void OnIssue(const Diagnostic& i) override {
         issues.push_back(std::to_string(i.line) + ":" + std::to_string(i.column) + ": " +
-                         SeverityName(i.severity) + ": " + i.message);
+                         SeverityName(SeverityOf(i.kind)) + ": " + i.Text());
     }
     void OnLine(const ScaleTextLine& l) override {
         std::string line = std::to_string(l.number) + " " + KindName(l.kind) + " " +
@@ -97,9 +97,11 @@ TEST(Type0Reader, TheConversionsOutputReadsCleanLineByLine) {
         "7 pass-through 895",    "8 keyword 10",
     };
     EXPECT_EQ(reading.lines, expected);
-    EXPECT_EQ(reading.readBack.line, 1u);
-    EXPECT_EQ(reading.readBack.articles, 0u);
-    EXPECT_EQ(reading.readBack.reason, "a command line");
+    EXPECT_EQ(reading.readBack.line, 0u);
+    EXPECT_EQ(reading.readBack.articles, 1u);
+    EXPECT_EQ(reading.readBack.commands, 2u);
+    EXPECT_EQ(reading.readBack.copied, 2u);
+    EXPECT_EQ(reading.readBack.reason, "");
 }
 
 TEST(Type0Reader, ReadBackEndsWhereFromScaleTextStops) {
@@ -110,9 +112,13 @@ TEST(Type0Reader, ReadBackEndsWhereFromScaleTextStops) {
     EXPECT_EQ(whole.readBack.articles, 2u);
 
     const Reading passThrough = ReadInPieces(articles + test::ToScaleText(0, kPassThrough + "\n"));
-    EXPECT_EQ(passThrough.readBack.line, 5u);
-    EXPECT_EQ(passThrough.readBack.articles, 2u);
-    EXPECT_EQ(passThrough.readBack.reason, "a pass-through line");
+    EXPECT_EQ(passThrough.readBack.line, 0u);
+    EXPECT_EQ(passThrough.readBack.copied, 1u);
+
+    const Reading unknown = ReadInPieces(articles + "0002090000 not a line type 0 writes\n");
+    EXPECT_EQ(unknown.readBack.line, 5u);
+    EXPECT_EQ(unknown.readBack.articles, 2u);
+    EXPECT_EQ(unknown.readBack.reason, "a line of 35 characters that type 0 does not write");
 
     const Reading lastWithoutPair = ReadInPieces(articles.substr(0, 107 + 2));
     EXPECT_EQ(lastWithoutPair.readBack.line, 1u);
@@ -125,7 +131,7 @@ TEST(Type0Reader, ReadBackEndsWhereFromScaleTextStops) {
     const Reading oddLine = ReadInPieces(articles.substr(0, 107 + 2) + "0002\r\n");
     EXPECT_EQ(oddLine.readBack.line, 2u);
     EXPECT_EQ(oddLine.readBack.reason,
-              "a line of 4 characters where a 208 line of 47 characters belongs");
+              "a line of 4 characters where the 208 line of the article on line 1 belongs");
 }
 
 // One article and one command as the conversion writes them.
