@@ -85,8 +85,9 @@ void OutputFile::Flush() {
         used_ = 0;
         return;
     }
-    if (!background_.Running() && capacity_ == kBufferSize && position_ >= backgroundFrom_)
-        background_.Start(target_.File(), buffer_, kBufferSize);
+    if (!background_.Running() && capacity_ == kBufferSize && position_ >= backgroundFrom_ &&
+        !background_.Start(target_.File(), buffer_, kBufferSize))
+        backgroundFrom_ = kNever;  // the caller writes it all, as without the thread
     if (background_.Running()) {
         data_ = background_.Hand(used_);
     } else if (!platform::WriteAll(target_.File(), data_, used_)) {

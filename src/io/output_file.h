@@ -57,6 +57,7 @@ public:
     // Once this many bytes are written, full buffers are written on a thread
     // of the output's own while the next one fills, until Seek() or Commit().
     static constexpr std::int64_t kBackgroundFrom = 1 << 20;
+    static constexpr std::int64_t kNever = INT64_MAX;
     // For tests: the bytes from which the thread writes; 0 from the first full buffer on.
     void WriteInBackgroundFrom(std::int64_t bytes) { backgroundFrom_ = bytes; }
 
