@@ -11,7 +11,7 @@ BackgroundWriter::~BackgroundWriter() {
     }
 }
 
-bool BackgroundWriter::Start(platform::Handle file, std::unique_ptr<char[]>& filling,
+bool BackgroundWriter::Start(platform::Handle file, bool madeFile, std::unique_ptr<char[]>& filling,
                              std::size_t bufferSize) {
     for (std::size_t i = 1; i < kBuffers; ++i) {
         buffers_[i].reset(new (std::nothrow) char[bufferSize]);
@@ -21,6 +21,7 @@ bool BackgroundWriter::Start(platform::Handle file, std::unique_ptr<char[]>& fil
     free_ = std::make_unique<platform::Semaphore>(static_cast<unsigned>(kBuffers - 1));
     if (!handed_->Ready() || !free_->Ready()) return false;
     file_ = file;
+    madeFile_ = madeFile;
     filling_ = 0;
     failed_ = false;
     buffers_[0] = std::move(filling);
@@ -59,7 +60,8 @@ void BackgroundWriter::Run(void* self) {
         writer.handed_->Wait();
         const std::size_t size = writer.sizes_[at];
         if (size == kStop) return;
-        if (!writer.failed_ && !platform::WriteAll(writer.file_, writer.buffers_[at].get(), size)) {
+        if (!writer.failed_ &&
+            !platform::WriteAll(writer.file_, writer.buffers_[at].get(), size, writer.madeFile_)) {
             writer.failed_ = true;
             writer.error_ = platform::LastError();
         }

@@ -24,7 +24,9 @@ public:
     // Takes `filling`, the buffer being filled, and buffers as large for the
     // thread. False, with `filling` left as it was, when no thread or
     // semaphore could be had: the caller then writes as before.
-    bool Start(platform::Handle file, std::unique_ptr<char[]>& filling, std::size_t bufferSize);
+    // `madeFile` as platform::WriteAll takes it.
+    bool Start(platform::Handle file, bool madeFile, std::unique_ptr<char[]>& filling,
+               std::size_t bufferSize);
     bool Running() const { return running_; }
 
     // Hands the buffer being filled, its first `size` bytes written, to the
@@ -43,6 +45,7 @@ private:
     static void Run(void* self);
 
     platform::Handle file_ = platform::kNoHandle;
+    bool madeFile_ = false;
     std::array<std::unique_ptr<char[]>, kBuffers> buffers_;
     std::array<std::size_t, kBuffers> sizes_{};    // of each handed buffer, or kStop
     std::size_t filling_ = 0;                      // the buffer the caller fills

@@ -62,7 +62,7 @@ void OutputFile::WriteThrough(const char* data, std::size_t size) {
             used_ += piece;
             if (used_ == capacity_) Flush();
         }
-    } else if (!failed_ && !platform::WriteAll(target_.File(), data, size)) {
+    } else if (!failed_ && !platform::WriteAll(target_.File(), data, size, target_.MadeFile())) {
         Fail("write");
     }
 }
@@ -86,11 +86,11 @@ void OutputFile::Flush() {
         return;
     }
     if (!background_.Running() && capacity_ == kBufferSize && position_ >= backgroundFrom_ &&
-        !background_.Start(target_.File(), buffer_, kBufferSize))
+        !background_.Start(target_.File(), target_.MadeFile(), buffer_, kBufferSize))
         backgroundFrom_ = kNever;  // the caller writes it all, as without the thread
     if (background_.Running()) {
         data_ = background_.Hand(used_);
-    } else if (!platform::WriteAll(target_.File(), data_, used_)) {
+    } else if (!platform::WriteAll(target_.File(), data_, used_, target_.MadeFile())) {
         Fail("write");
     }
     used_ = 0;
