@@ -104,6 +104,8 @@ const kEnglishDiagnostics = (() => {
         'encoding': (v) => (v.character ? `the character ${v.character} has no Windows-1251 form`
             : 'invalid UTF-8') + ": written as '?'",
         'file-failed': (v) => v.reason,
+        'stale-temporary': (v) => `removed ${v.name} beside it, a temporary file of a ` +
+            'conversion that never finished',
         'line-too-long': (v) => `the line is longer than ${v.limit} bytes, the most a line may ` +
             'have: the conversion fails',
         ...Object.fromEntries(kFindingKinds.map((kind) => [kind, (v) => v.field === undefined
@@ -182,6 +184,8 @@ const kRussianDiagnostics = (() => {
             : 'неверный UTF-8') + ": записан знак '?'",
         'file-failed': (v) => `файл не удалось ${({open: 'открыть', read: 'прочитать',
             create: 'создать', write: 'записать', replace: 'заменить'})[v.operation]}: ${v.reason}`,
+        'stale-temporary': (v) => `удалён ${v.name} рядом с ним — временный файл ` +
+            'преобразования, которое не завершилось',
         'line-too-long': (v) => `строка длиннее ${n(v.limit, ['байта', 'байт', 'байт'])} — ` +
             'больше, чем может быть в строке: преобразование не выполнено',
         // A text of the library's own stays as it is.

@@ -21,6 +21,12 @@ struct LineConversion {
 // Reports a failed file operation and gives the result for it.
 int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operation, int error);
 
+// Reports why the output failed and gives the result for it.
+int OutputFailed(Diagnostics& diagnostics, const OutputFile& output);
+
+// Tells of the stale temporary files that opening the output removed.
+void ReportRemovedTemporaries(Diagnostics& diagnostics, const OutputFile& output);
+
 bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options);
 
 // Reports why reading the input failed and gives the result for it.
@@ -37,12 +43,13 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         InputFile input;
         if (options.input == InputSource::kStandardInput)
             input.OpenStandardInput();
-        else if (!input.Open(inputPath))
+        else if (options.input == InputSource::kMemory)
+            input.OpenMemory(options.inputBytes);
+        else if (!input.Open(inputPath, options.pathEncoding))
             return FileFailed(diagnostics, DiagnosticFile::kInput, "open", input.Error());
         OutputFile output;
-        if (!OpenOutput(output, outputPath, options))
-            return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
-                              output.Error());
+        if (!OpenOutput(output, outputPath, options)) return OutputFailed(diagnostics, output);
+        ReportRemovedTemporaries(diagnostics, output);
         LineReader reader(input);
         ConversionSummary summary;
         LineConversion conversion{reader, output, diagnostics, summary, options.encoding};
@@ -51,9 +58,7 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
         diagnostics.Finish(summary);
         if (diagnostics.Stopped()) return kOutputWithheld;
-        if (!output.Commit())
-            return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
-                              output.Error());
+        if (!output.Commit()) return OutputFailed(diagnostics, output);
         return kCompleted;
     } catch (...) {
         // Only memory running out can get here; the output is dropped, as

@@ -9,33 +9,56 @@ OutputFile::~OutputFile() {
     StopBackgroundWriter();
 }
 
-bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher) {
-    if (!target_.Begin(path, watcher)) {
+bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check,
+                      platform::PathEncoding encoding) {
+    if (!target_.Begin(path, watcher, check, encoding)) {
         Fail("create");
         return false;
     }
-    buffer_ = std::unique_ptr<char[]>(new char[kFirstBufferSize]);
-    data_ = buffer_.get();
-    capacity_ = kFirstBufferSize;
+    TakeFirstBuffer();
     open_ = true;
     return true;
 }
 
-void OutputFile::OpenStandardOutput() {
-    target_.BeginStandardOutput();
+std::string OutputFile::Reason() const {
+    if (!target_.Refusal().empty()) return target_.Refusal();
+    return error_ != 0 ? platform::ErrorText(error_) : "failed";
+}
+
+void OutputFile::TakeFirstBuffer() {
     buffer_ = std::unique_ptr<char[]>(new char[kFirstBufferSize]);
     data_ = buffer_.get();
     capacity_ = kFirstBufferSize;
+}
+
+void OutputFile::OpenStandardOutput() {
+    target_.BeginStandardOutput();
+    TakeFirstBuffer();
     open_ = true;
 }
 
 void OutputFile::OpenDiscarding() {
     // Bytes are still written in place, and then dropped.
-    buffer_ = std::unique_ptr<char[]>(new char[kFirstBufferSize]);
-    data_ = buffer_.get();
-    capacity_ = kFirstBufferSize;
+    TakeFirstBuffer();
     discarding_ = true;
     open_ = true;
+}
+
+void OutputFile::OpenMemory(std::string& bytes) {
+    bytes.clear();
+    memory_ = &bytes;
+    memoryPosition_ = 0;
+    TakeFirstBuffer();
+    open_ = true;
+}
+
+bool OutputFile::WriteOut(const char* data, std::size_t size) {
+    if (memory_ == nullptr)
+        return platform::WriteAll(target_.File(), data, size, target_.MadeFile());
+    const std::size_t overwritten = std::min(size, memory_->size() - memoryPosition_);
+    memory_->replace(memoryPosition_, overwritten, data, size);
+    memoryPosition_ += size;
+    return true;
 }
 
 void OutputFile::Fail(const char* operation) {
@@ -62,7 +85,7 @@ void OutputFile::WriteThrough(const char* data, std::size_t size) {
             used_ += piece;
             if (used_ == capacity_) Flush();
         }
-    } else if (!failed_ && !platform::WriteAll(target_.File(), data, size, target_.MadeFile())) {
+    } else if (!failed_ && !WriteOut(data, size)) {
         Fail("write");
     }
 }
@@ -77,7 +100,10 @@ void OutputFile::Seek(std::int64_t offset) {
     if (discarding_) return;
     Flush();
     StopBackgroundWriter();
-    if (!failed_ && !platform::SeekTo(target_.File(), offset)) Fail("write");
+    if (memory_ != nullptr)
+        memoryPosition_ = static_cast<std::size_t>(offset);
+    else if (!failed_ && !platform::SeekTo(target_.File(), offset))
+        Fail("write");
 }
 
 void OutputFile::Flush() {
@@ -85,12 +111,13 @@ void OutputFile::Flush() {
         used_ = 0;
         return;
     }
-    if (!background_.Running() && capacity_ == kBufferSize && position_ >= backgroundFrom_ &&
+    if (!background_.Running() && memory_ == nullptr && capacity_ == kBufferSize &&
+        position_ >= backgroundFrom_ &&
         !background_.Start(target_.File(), target_.MadeFile(), buffer_, kBufferSize))
         backgroundFrom_ = kNever;  // the caller writes it all, as without the thread
     if (background_.Running()) {
         data_ = background_.Hand(used_);
-    } else if (!platform::WriteAll(target_.File(), data_, used_, target_.MadeFile())) {
+    } else if (!WriteOut(data_, used_)) {
         Fail("write");
     }
     used_ = 0;
@@ -121,6 +148,7 @@ bool OutputFile::Commit() {
     if (discarding_) return true;
     Flush();
     StopBackgroundWriter();
+    if (memory_ != nullptr) return true;
     if (failed_) {
         target_.Abandon();
         return false;

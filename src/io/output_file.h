@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/background_writer.h"
 #include "io/output_target.h"
@@ -22,13 +24,18 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // `watcher`, when given, is told where the temporary file is.
-    bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr);
+    // `watcher`, when given, is told where the temporary file is; `check`,
+    // when given, may refuse to replace an existing file.
+    bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr,
+              const ReplaceCheck* check = nullptr,
+              platform::PathEncoding encoding = platform::PathEncoding::kSystem);
     // Standard output is written as it comes; what is dropped is only what
     // the buffer still holds.
     void OpenStandardOutput();
     // Takes every write and keeps nothing, for a conversion run only to check its input.
     void OpenDiscarding();
+    // Writes into `bytes`, emptied first, which must outlive the output.
+    void OpenMemory(std::string& bytes);
 
     // Inline while the buffer has room, as it nearly always has.
     void Write(const char* data, std::size_t size) {
@@ -65,6 +72,12 @@ public:
     // What failed first: "create", "write" or "replace", and the system error.
     const char* FailedOperation() const { return failedOperation_; }
     int Error() const { return error_; }
+    // Why it failed, as a message's text: the system's or the check's.
+    std::string Reason() const;
+    // The stale temporary files that Open() removed beside the output.
+    const std::vector<platform::NativePath>& RemovedTemporaries() const {
+        return target_.Removed();
+    }
 
 private:
     // Never zeroed. A small output fits the first buffer, which the
@@ -79,6 +92,9 @@ private:
     // Room in the buffer: a larger one, or the one written out.
     void MakeRoom();
     void StopBackgroundWriter();
+    // The bytes to the target at its current position.
+    bool WriteOut(const char* data, std::size_t size);
+    void TakeFirstBuffer();
     void Fail(const char* operation);
 
     OutputTarget target_;
@@ -91,6 +107,8 @@ private:
     std::int64_t position_ = 0;  // logical write position, buffer included
     bool open_ = false;
     bool discarding_ = false;
+    std::string* memory_ = nullptr;
+    std::size_t memoryPosition_ = 0;
     bool failed_ = false;
     const char* failedOperation_ = "";
     int error_ = 0;
