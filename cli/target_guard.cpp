@@ -22,7 +22,8 @@ const char* ReaderOf(FileKind kind) {
         case FileKind::kScaleText1:
             return "only type 0 reads back";
         case FileKind::kSpreadsheet:
-            return "save it as PLU source text";
+            return "convert it with '--from csv', or write source text of it with 'pluconv "
+                   "import'";
         case FileKind::kNotText:
             return "a picture, an archive or a document";
     }
@@ -71,7 +72,11 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
         if (rules.inputKind == FileKind::kSource &&
             CouldBegin(WrittenKind::kBinary, Head(files.input)))
             return DisplayName(files.input, true) + kBinarySourceReason;
-        if (const auto mismatch = KindMismatchOf(files.input, rules.inputKind))
+        const auto mismatch = KindMismatchOf(files.input, rules.inputKind);
+        // A spreadsheet without a header row is told as source text.
+        const bool sheetAsSource = rules.inputKind == FileKind::kSpreadsheet && mismatch &&
+                                   mismatch->kind == FileKind::kSource;
+        if (mismatch && !sheetAsSource)
             return DisplayName(files.input, true) + ": " + mismatch->is + " (" + mismatch->hint +
                    "; --force converts it as it is)";
     }

@@ -36,6 +36,17 @@ constexpr KindInfo kKinds[] = {
     {K::kScaleTextPairing, "scale-text-pairing", S::kError, P::kLineColumn},
     {K::kScaleTextLineEnd, "scale-text-line-end", S::kWarning, P::kLineColumn},
     {K::kStaleTemporary, "stale-temporary", S::kNote, P::kFile},
+    {K::kRequiredColumn, "required-column", S::kError, P::kLineColumn},
+    {K::kColumnMissing, "column-missing", S::kWarning, P::kLineColumn},
+    {K::kColumnUnknown, "column-unknown", S::kWarning, P::kLineColumn},
+    {K::kUnclosedQuote, "unclosed-quote", S::kError, P::kLineColumn},
+    {K::kLineEndInQuotes, "line-end-in-quotes", S::kWarning, P::kLineColumn},
+    {K::kRowLength, "row-length", S::kWarning, P::kLineColumn},
+    {K::kCellNotNumber, "cell-not-number", S::kWarning, P::kLineColumn},
+    {K::kCellFormatted, "cell-formatted", S::kNote, P::kLineColumn},
+    {K::kItemCodeExponent, "item-code-exponent", S::kError, P::kLineColumn},
+    {K::kCommandIgnored, "command-ignored", S::kWarning, P::kLineColumn},
+    {K::kTextComma, "text-comma", S::kWarning, P::kLineColumn},
 };
 
 // The table is looked up by the enum's value, so it must hold every kind
@@ -46,7 +57,7 @@ constexpr bool InEnumOrder() {
     return true;
 }
 static_assert(InEnumOrder(), "kKinds lists every DiagnosticKind once, in the enum's order");
-static_assert(static_cast<std::size_t>(K::kStaleTemporary) + 1 == std::size(kKinds),
+static_assert(static_cast<std::size_t>(K::kTextComma) + 1 == std::size(kKinds),
               "kKinds ends with the enum's last kind");
 
 const KindInfo& InfoOf(DiagnosticKind kind) {

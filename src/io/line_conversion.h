@@ -16,6 +16,10 @@ struct LineConversion {
     Diagnostics& diagnostics;
     ConversionSummary& summary;
     SourceEncoding encoding;
+    const ConversionOptions& options;
+    // Set by a body whose input cannot be converted (it has said why): the
+    // output is dropped and the result is kFileFailed.
+    bool refused = false;
 };
 
 // Reports a failed file operation and gives the result for it.
@@ -52,9 +56,10 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         ReportRemovedTemporaries(diagnostics, output);
         LineReader reader(input);
         ConversionSummary summary;
-        LineConversion conversion{reader, output, diagnostics, summary, options.encoding};
+        LineConversion conversion{reader, output, diagnostics, summary, options.encoding, options};
         body(conversion);
         if (reader.Failed()) return ReadFailed(diagnostics, reader, input);
+        if (conversion.refused) return kFileFailed;
         if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
         diagnostics.Finish(summary);
         if (diagnostics.Stopped()) return kOutputWithheld;

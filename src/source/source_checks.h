@@ -19,14 +19,28 @@ namespace pluconv {
 
 // How a conversion reads a PLU line: its exact scan, and the single pass
 // that reads the common line to the same values.
-struct PluScan {
+struct PluScans {
     using Fast = FastScan (*)(std::string_view, PluFields&);
     using Exact = bool (*)(std::string_view, PluFields&, ScanEnd*);
     Fast fast;
     Exact exact;
 };
-inline constexpr PluScan kTolerantScan{FastScanPluLineTolerant, ScanPluLine};
-inline constexpr PluScan kPlainScan{FastScanPluLine, ScanPluLinePlain};
+inline constexpr PluScans kTolerantScan{FastScanPluLineTolerant, ScanPluLine};
+inline constexpr PluScans kPlainScan{FastScanPluLine, ScanPluLinePlain};
+
+// Where a byte of a line put together from elsewhere stands in the input.
+struct InputPlace {
+    std::uint64_t line;
+    std::size_t column;
+};
+class LinePlaces {
+public:
+    // The place of the line's 1-based byte column.
+    virtual InputPlace Place(std::size_t column) const = 0;
+
+protected:
+    ~LinePlaces() = default;
+};
 
 // The layout a conversion writes, given as a type, so that the common
 // line's check is made for it.
@@ -48,10 +62,13 @@ public:
         return reader_.LineNumber() == 1 ? BeginFile(line) : line.text;
     }
 
+    // The exact scan a spreadsheet's rows are read with.
+    using PluScan = PluScans::Exact;
+
     // Scans a PLU line into all of `fields` with kScan, fits its text for the
     // scale and tells what the output cannot hold. False for a line that
     // gives no article.
-    template <const PluScan& kScan>
+    template <const PluScans& kScan>
     bool ScanArticle(std::string_view line, PluFields& fields) {
         const FastScan plain = kScan.fast(line, fields);
         // The common line: plain bytes in one walk, and nothing to tell.
@@ -64,6 +81,17 @@ public:
         return ScanArticleCarefully(line, fields, kScan.exact, plain);
     }
 
+    // A spreadsheet row, as a PLU line of its thirteen numeric fields whose
+    // text runs from `textStart` to the line's end, commas and all. What is
+    // told about it is placed by `places`.
+    bool ScanRow(std::string_view line, std::size_t textStart, PluFields& fields, PluScan scan,
+                 const LinePlaces& places);
+    // A D command of a spreadsheet row, whose cell `places` places.
+    void RowCommand(std::string_view cell, std::string_view argument, const DCommand& command,
+                    const LinePlaces& places);
+    // The texts read from here on are UTF-8, whatever the conversion was given.
+    void TextsAreUtf8() { encoding_ = SourceEncoding::kUtf8; }
+
     void Blank() { ++summary_.skipped; }
     void Command(std::string_view line, std::string_view argument, const DCommand& command);
     // An empty or stop line ended the input.
@@ -74,7 +102,7 @@ private:
     SourceChecks(LineConversion& conversion, const StorageLayout& layout, PlainFits plainFits);
 
     // With what the single pass gave, which may have read the line.
-    bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan::Exact exact,
+    bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan exact,
                               FastScan plain);
     std::string_view BeginFile(const SourceLine& line);
 
@@ -96,13 +124,15 @@ private:
     LineReader& reader_;
     Diagnostics& diagnostics_;
     ConversionSummary& summary_;
-    const SourceEncoding encoding_;
+    SourceEncoding encoding_;
     const StorageLayout& layout_;
     const std::array<std::int64_t, kNumericFieldCount> largest_;
-    const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article
-    ScanEnd scanEnd_;            // where the last scan of a PLU line ended
-    PluNumbersSeen seen_;        // marked only when someone listens
-    std::string text_;           // a text converted for the scale
+    const PlainFits plainFits_;           // ArticleFits for the layout, of a single-pass article
+    ScanEnd scanEnd_;                     // where the last scan of a PLU line ended
+    const LinePlaces* places_ = nullptr;  // set while a spreadsheet row is checked
+    std::size_t rowTextStart_ = 0;
+    PluNumbersSeen seen_;  // marked only when someone listens
+    std::string text_;     // a text converted for the scale
 };
 
 }  // namespace pluconv
