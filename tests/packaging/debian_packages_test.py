@@ -63,7 +63,8 @@ PACKAGES = {
          "usr/share/bash-completion/completions/pluconv", "usr/share/zsh/vendor-completions/_pluconv",
          "usr/share/fish/vendor_completions.d/pluconv.fish", "usr/share/doc/pluconv/README.md.gz"}
         | docs("pluconv"),
-        {"Section": "utils", "Multi-Arch": "foreign", "Depends": r".*libc6 "}),
+        # On the shared C++ runtime, as Debian links its programs.
+        {"Section": "utils", "Multi-Arch": "foreign", "Depends": r".*libc6 .*libstdc\+\+6 "}),
 }
 
 
