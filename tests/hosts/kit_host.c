@@ -36,7 +36,7 @@
 #include <shellapi.h>
 #endif
 
-#if !PLUCONV_KIT_VERSION_AT_LEAST(1, 0)
+#if !PLUCONV_KIT_VERSION_AT_LEAST(1, 1)
 #error "the kit's header is older than this host"
 #endif
 

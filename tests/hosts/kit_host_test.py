@@ -94,7 +94,7 @@ FAILURES = [
      "error 1 : товары.txt: is PLU source text, not type-0 scale text (force converts it as it "
      "is)\n", ["назад.txt"]),
     ("encoding auto", ["convert", "to-binary", "0", "auto", "0", "0", "товары.txt", "авто.plu"], 1,
-     "", "error 1 : : encoding auto is not supported by this build\n", ["авто.plu"]),
+     "", "error 1 : : encoding auto is for CSV input only\n", ["авто.plu"]),
     ("reading a missing binary file", ["read", "нет.plu"], 1, "",
      "error 1 open: нет.plu: {not_found}\n", []),
     ("diff with a missing file", ["diff", "a.plu", "нет.plu"], 1, "",
@@ -147,7 +147,7 @@ READINGS = [
      "record added in stretch 1: PLU 8, occurrence 1, fields\n"
      '  b: PLU 8 at 301: item 2000000000008, "Item                        ", price 125, '
      "45 3 12 1 5 6, 250, flags 35\n", ""),
-    ("version", ["version"], 0, "kit 10000, header 10000, the files differ\n", ""),
+    ("version", ["version"], 0, "kit 10100, header 10100, the files differ\n", ""),
 ]
 
 
