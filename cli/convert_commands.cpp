@@ -8,6 +8,7 @@
 #include "console.h"
 #include "convert/plu_converter.h"
 #include "diagnostic_printer.h"
+#include "empty_result.h"
 #include "interrupt_cleanup.h"
 #include "io/result_code.h"
 #include "target_guard.h"
@@ -86,7 +87,10 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     settings.strict = args.strict;
     settings.force = args.force;
     settings.forcedByUser = args.force;
+    settings.allowEmpty = args.allowEmpty;
     DiagnosticPrinter printer(settings);
+    const auto target = args.output == "-" ? std::nullopt : IdentityOf(args.output);
+    const bool writtenAsItGoes = args.output == "-" || (target && !target->regular);
 
     ConversionOptions options;
     options.observer = &printer;
@@ -102,6 +106,13 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     const int result = Convert(conversion, converter, args);
 
     if (printer.Refused()) return kExitFileFailed;
+    if (result == kOutputWithheld && printer.RefusedEmpty()) {
+        WriteError("pluconv: " + settings.inputName + ": " +
+                   NothingConverted(printer.Summary(), printer.FirstFinding()) + "\n");
+        // An output of nothing never leaves the buffer, so a stream has had none of it.
+        if (writtenAsItGoes) WriteError("pluconv: " + settings.outputName + ": nothing written\n");
+        return kExitReported;
+    }
     if (result == kOutputWithheld) {
         // A stream cannot take back what went out before the warning.
         WriteError("pluconv: " + settings.outputName +

@@ -134,6 +134,8 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
     command->add_flag("--force", args->force,
                       "convert a binary PLU file given as source, and replace an existing file "
                       "that is not of the kind written");
+    command->add_flag("--allow-empty", args->allowEmpty,
+                      "write the output even when an input of something gives no record or line");
     AddEncodingOption(*command, args->encoding);
     if (conversion.conversion == Conversion::kToScaleText)
         AddScaleTypeOption(*command, "--type", args->scaleType, "scale type, 0 or 1")->required();

@@ -153,7 +153,9 @@ void Diagnostics::Deliver(const Diagnostic& diagnostic) {
 }
 
 void Diagnostics::Finish(const ConversionSummary& summary) {
-    if (observer_ != nullptr) observer_->Finished(summary);
+    if (observer_ == nullptr) return;
+    observer_->Finished(summary);
+    if (!observer_->KeepOutput()) stopped_ = true;
 }
 
 }  // namespace pluconv

@@ -97,6 +97,9 @@ struct ConversionSummary {
     std::uint64_t articles = 0;
     std::uint64_t commands = 0;
     std::uint64_t skipped = 0;  // lines that gave no output
+    // From an input of at least one byte, an output of no record and no
+    // line: a binary file of the magic alone, or a text of nothing.
+    bool empty = false;
 };
 
 // Receives a conversion's diagnostics. Borrowed by the converter, like its
@@ -105,7 +108,8 @@ class DiagnosticObserver {
 public:
     virtual ~DiagnosticObserver() = default;
     virtual void Report(const Diagnostic& diagnostic) = 0;
-    // Asked after each report: false stops the conversion and drops its output.
+    // Asked after each report and after Finished(): false stops the
+    // conversion and drops its output.
     virtual bool KeepOutput() { return true; }
     virtual void Finished(const ConversionSummary& /*summary*/) {}
 };

@@ -14,6 +14,7 @@ int ConvertSourceToBinary(const char* inputPath, const char* outputPath,
                           const ConversionOptions& options) {
     const auto writeBlocks = [](LineConversion& conversion) {
         BinaryPluWriter writer(conversion.output);
+        conversion.emptySize = conversion.output.Tell();
         SourceChecks checks(conversion, LayoutOf<kBinaryStorage>{});
         PluFields fields;  // ScanArticle sets all of them from each line
         for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/diagnostics.h"
 #include "io/conversion_options.h"
 #include "io/input_file.h"
@@ -16,6 +18,8 @@ struct LineConversion {
     Diagnostics& diagnostics;
     ConversionSummary& summary;
     SourceEncoding encoding;
+    // The output's size before its first record or line: a binary file's magic.
+    std::int64_t emptySize = 0;
 };
 
 // Reports a failed file operation and gives the result for it.
@@ -49,6 +53,7 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         body(conversion);
         if (reader.Failed()) return ReadFailed(diagnostics, reader, input);
         if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
+        summary.empty = reader.LineNumber() > 0 && output.Tell() <= conversion.emptySize;
         diagnostics.Finish(summary);
         if (diagnostics.Stopped()) return kOutputWithheld;
         if (!output.Commit())

@@ -177,7 +177,11 @@ class RefusalTest(ToolTest):
                 self.assertEqual(self.run_tool(*args, "articles.plu", "old").returncode, 1)
                 self.assertEqual(self.read("old"), existing)
 
+                # Forced, it converts to nothing, which takes --allow-empty to write.
                 result = self.run_tool(*args, "--force", "articles.plu", "new")
+                self.assertEqual(result.returncode, 3, result.stderr)
+                self.assertFalse(self.exists("new"))
+                result = self.run_tool(*args, "--force", "--allow-empty", "articles.plu", "new")
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertTrue(self.exists("new"))
                 if kind == "binary":
@@ -288,11 +292,17 @@ class FileKindTest(ToolTest):
                     self.assertEqual(self.run_tool(*args, "in", "old").returncode, 1)
                     self.assertEqual(self.read("old"), b"")
 
+                    # Converted as it is, it gives nothing, which is refused in turn.
                     result = self.run_tool(*args, "--force", "in", "new")
+                    self.assertEqual(result.returncode, 3, result.stderr)
+                    said = result.stderr.decode().splitlines()
+                    self.assertEqual(
+                        said[0], f"pluconv: in: warning: is {kind}, not {reads}: converted as it is")
+                    self.assertTrue(said[-1].startswith("pluconv: in: nothing converted: "), said)
+                    self.assertFalse(self.exists("new"))
+
+                    result = self.run_tool(*args, "--force", "--allow-empty", "in", "new")
                     self.assertEqual(result.returncode, 0, result.stderr)
-                    self.assertTrue(result.stderr.decode().startswith(
-                        f"pluconv: in: warning: is {kind}, not {reads}: converted as it is\n"),
-                        result.stderr)
                     self.assertTrue(self.exists("new"))
                     os.remove(self.dir / "new")
 
@@ -305,7 +315,7 @@ class FileKindTest(ToolTest):
 
     def test_a_forced_binary_source_is_a_warning(self):
         self.write("articles.plu", converted(["to-binary"], SOURCE)[0])
-        result = self.run_tool("to-binary", "--force", "articles.plu", "new")
+        result = self.run_tool("to-binary", "--force", "--allow-empty", "articles.plu", "new")
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stderr.decode().startswith(
             "articles.plu:1:1: warning: the file starts with the binary PLU magic"),
@@ -351,6 +361,84 @@ class StandardStreamTest(ToolTest):
         whole = converted(["to-binary"], source)[0]
         self.assertTrue(whole.startswith(result.stdout))
         self.assertLess(len(result.stdout), len(whole))
+
+
+class EmptyResultTest(ToolTest):
+    """An input of something that converts to nothing is refused, exit 3."""
+
+    SKIPPED = lines(b"1;2;3", b"4,5")
+    SOURCE_SAYS = (
+        "{0}:1:1: warning: the line has 0 commas, a PLU line needs 13: skipped\n"
+        "{0}:2:1: warning: the line has 1 comma, a PLU line needs 13: skipped\n"
+        "pluconv: {0}: nothing converted: 2 lines skipped, the first at line 1: the line has 0 "
+        "commas, a PLU line needs 13: skipped\n"
+    )
+    SCALE_TEXT_SAYS = (
+        "{0}:2:1: warning: the read-back stops here: a line of 4 characters where the 208 line of "
+        "the article on line 1 belongs\n"
+        "pluconv: {0}: nothing converted: line 2: the read-back stops here: a line of 4 characters "
+        "where the 208 line of the article on line 1 belongs\n"
+    )
+
+    def empty_input_of(self, is_source):
+        """An input that converts to nothing, and what the tool says of it."""
+        if is_source:
+            return self.SKIPPED, self.SOURCE_SAYS
+        # An article's 207 line with no 208 line after it.
+        return type0_of(SOURCE).split(b"\r\n")[0] + b"\r\n" + lines(b"junk"), self.SCALE_TEXT_SAYS
+
+    def test_a_target_is_left_as_it_was_and_none_is_created(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            data, says = self.empty_input_of(is_source)
+            old = converted(args, input_of(is_source))[0]
+            self.write("in", data)
+            for target in ("old", "new"):
+                with self.subTest(conversion=name, target=target):
+                    if target == "old":
+                        self.write("old", old)
+                    self.assertRun(self.run_tool(*args, "in", target), 3, says.format("in"))
+                    self.assertEqual(self.listing(), ["in", "old"])
+                    self.assertEqual(self.read("old"), old)
+
+    def test_a_stream_is_told_that_nothing_was_written(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            data, says = self.empty_input_of(is_source)
+            with self.subTest(conversion=name, output="-"):
+                result = self.run_tool(*args, "-", "-", stdin=data)
+                self.assertRun(
+                    result, 3, says.format("<stdin>") + "pluconv: <stdout>: nothing written\n")
+            with self.subTest(conversion=name, output="FIFO"):
+                self.write("in", data)
+                fifo = self.dir / "fifo"
+                os.mkfifo(fifo)
+                with subprocess.Popen(["cat", str(fifo)], stdout=subprocess.PIPE) as reader:
+                    result = self.run_tool(*args, "in", "fifo")
+                    self.assertEqual(reader.communicate(timeout=60)[0], b"")
+                self.assertRun(result, 3, says.format("in") + "pluconv: fifo: nothing written\n")
+                os.remove(fifo)
+
+    def test_allow_empty_writes_the_empty_result(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            data, says = self.empty_input_of(is_source)
+            with self.subTest(conversion=name):
+                self.write("in", data)
+                result = self.run_tool(*args, "--allow-empty", "in", "out")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(self.read("out"), MAGIC if name == "to-binary" else b"")
+                os.remove(self.dir / "out")
+
+    def test_an_input_of_nothing_gives_an_output_of_nothing(self):
+        for name, args, _, _ in SOURCE_CONVERSIONS:
+            with self.subTest(conversion=name):
+                self.write("in", b"")
+                self.assertRun(self.run_tool(*args, "in", "out"), 0, "")
+                self.assertEqual(self.read("out"), MAGIC if name == "to-binary" else b"")
+                os.remove(self.dir / "out")
+
+    def test_strict_says_why_it_stopped_rather_than_that_nothing_came(self):
+        result = self.run_tool("to-binary", "--strict", "-", "out", stdin=self.SKIPPED)
+        said = "<stdin>:1:1: warning: the line has 0 commas, a PLU line needs 13: skipped\n"
+        self.assertRun(result, 3, said + NOT_WRITTEN.format("out"))
 
 
 def record_texts(output):
