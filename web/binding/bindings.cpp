@@ -84,6 +84,7 @@ val Convert(const std::string& conversion, const std::string& inputPath,
     summary.set("articles", Number(s.articles));
     summary.set("commands", Number(s.commands));
     summary.set("skipped", Number(s.skipped));
+    summary.set("empty", s.empty);
     val report = val::object();
     report.set("result", result);
     report.set("diagnostics", ArrayOf(collector.Kept(), DiagnosticRecord));
