@@ -28,6 +28,7 @@ struct ConversionArguments {
     bool strict = false;
     bool force = false;
     bool allowEmpty = false;  // write an output of nothing from an input of something
+    bool verbose = false;     // the summary line even when standard error is no terminal
     std::string encoding = "windows-1251";
     std::string scaleType;  // to-scale-text's --type, a checked decimal integer
 };
@@ -38,8 +39,9 @@ int RunConversion(Conversion conversion, const ConversionArguments& args);
 
 struct CheckArguments {
     std::string source;
-    std::string target = "binary";
+    std::string target = "binary";  // or a checked decimal integer
     bool quiet = false;
+    bool strict = false;  // what check always does: a warning fails, a note never does
     std::string encoding = "windows-1251";
 };
 

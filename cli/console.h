@@ -10,6 +10,9 @@ namespace pluconv::cli {
 void WriteError(std::string_view utf8);
 void WriteOutput(std::string_view utf8);
 
+// Standard error is a terminal (a console on Windows), where a person reads it.
+bool ErrorIsTerminal();
+
 // The library's message (Windows-1251) on standard error.
 void ShowMessageOnConsole(void* context, std::string_view text);
 

@@ -1,6 +1,5 @@
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,6 +10,7 @@
 #include "empty_result.h"
 #include "interrupt_cleanup.h"
 #include "io/result_code.h"
+#include "summary_line.h"
 #include "target_guard.h"
 
 // to-binary, to-scale-text, from-scale-text and check.
@@ -60,13 +60,20 @@ int Convert(Conversion conversion, CPluConverter& converter, const ConversionArg
     return converter.ConvertScaleTextToSource();
 }
 
+// A scale type the conversion lacks, told before any file is looked at: in
+// the tool's words, then in the library's own message. None for 0 and 1.
+std::optional<int> RefuseScaleType(const char* option, const std::string& text) {
+    const int type = ScaleTypeOf(text);
+    if (type == 0 || type == 1) return std::nullopt;
+    WriteError("pluconv: " + std::string(option) + ": " + text + " is not a scale type (0 or 1)\n");
+    return CPluConverter().ConvertToScaleText(type);
+}
+
 }  // namespace
 
 int RunConversion(Conversion conversion, const ConversionArguments& args) {
-    // A type the conversion lacks is told before any file is looked at.
     if (conversion == Conversion::kToScaleText) {
-        const int type = ScaleTypeOf(args.scaleType);
-        if (type != 0 && type != 1) return CPluConverter().ConvertToScaleText(type);
+        if (const auto refused = RefuseScaleType("--type", args.scaleType)) return *refused;
     }
     const ConversionRules rules = RulesOf(conversion);
     if (const auto refusal = RefusalFor({args.input, args.output},
@@ -120,14 +127,23 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
                    ": --strict and the source has warnings\n");
         return kExitReported;
     }
+    if (result == kCompleted && (args.verbose || (ErrorIsTerminal() && !args.quiet)))
+        WriteError(ConversionSummaryLine(settings.inputName, settings.outputName, printer));
     return result;
 }
 
 int RunCheck(const CheckArguments& args) {
+    const bool forBinary = args.target == "binary";
+    if (!forBinary) {
+        if (const auto refused = RefuseScaleType("--for", args.target)) return *refused;
+    }
     PrinterSettings settings;
     settings.inputName = DisplayName(args.source, true);
     settings.quiet = args.quiet;
-    settings.force = true;  // a binary source is reported, not refused: nothing is written
+    // Nothing is written: a binary source is reported, not refused, and an
+    // empty result is told by the warnings that made it.
+    settings.force = true;
+    settings.allowEmpty = true;
     settings.toStandardOutput = true;
     DiagnosticPrinter printer(settings);
 
@@ -139,26 +155,14 @@ int RunCheck(const CheckArguments& args) {
     CPluConverter converter;
     converter.SetInputPath(args.source.c_str());
     converter.SetOptions(options);
-    const int result = args.target == "binary"
-                           ? converter.ConvertToBinary(0)
-                           : converter.ConvertToScaleText(ScaleTypeOf(args.target));
+    const int result = forBinary ? converter.ConvertToBinary(0)
+                                 : converter.ConvertToScaleText(ScaleTypeOf(args.target));
     if (result != 0) return result;
 
-    const ConversionSummary& s = printer.Summary();
-    auto plural = [](std::uint64_t n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    std::string line = settings.inputName + ": " + plural(s.linesRead, "line", "lines") +
-                       " read: " + plural(s.articles, "article", "articles") + ", " +
-                       plural(s.commands, "command", "commands") + ", " +
-                       plural(s.skipped, "line", "lines") + " skipped; " +
-                       plural(printer.Count(Severity::kWarning), "warning", "warnings");
-    if (const auto errors = printer.Count(Severity::kError))
-        line += ", " + plural(errors, "error", "errors");
-    if (const auto notes = printer.Count(Severity::kNote))
-        line += ", " + plural(notes, "note", "notes");
-    WriteError(line + "\n");
-    return printer.Reported() > 0 ? kExitReported : kExitDone;
+    // Notes alone pass, as they do a conversion under --strict.
+    const bool failed = printer.Count(Severity::kWarning) + printer.Count(Severity::kError) > 0;
+    if (failed || !args.quiet) WriteError(CheckSummaryLine(settings.inputName, printer));
+    return failed ? kExitReported : kExitDone;
 }
 
 }  // namespace pluconv::cli

@@ -29,9 +29,10 @@ constexpr const char* kFooter =
     "  1   a file failed (cannot be opened, read or written), or the tool refused to\n"
     "      touch it (the same file twice, a binary file as source, a file of another kind\n"
     "      as output)\n"
-    "  2   a scale type other than 0 or 1\n"
-    "  3   check reported something, --strict met a warning, or dump found a fault (or,\n"
-    "      with --format source, a record that no source line gives back)\n"
+    "  2   a scale type other than 0 or 1, given to --type or check --for\n"
+    "  3   check reported a warning or an error, --strict met a warning, a conversion\n"
+    "      gave nothing from an input of something, or dump found a fault (or, with\n"
+    "      --format source, a record that no source line gives back)\n"
     "  4   dump --diff found differences\n"
     "  64  a usage error\n"
     "\n"
@@ -134,6 +135,8 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
     command->add_flag("--force", args->force,
                       "convert a binary PLU file given as source, and replace an existing file "
                       "that is not of the kind written");
+    command->add_flag("-v,--verbose", args->verbose,
+                      "say what was converted even when standard error is not a terminal");
     command->add_flag("--allow-empty", args->allowEmpty,
                       "write the output even when an input of something gives no record or line");
     AddEncodingOption(*command, args->encoding);
@@ -153,9 +156,18 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
     command
         ->add_option("--for", args->target,
                      "the conversion to check for: binary, or scale text type 0 or 1")
-        ->check(CLI::IsMember({"binary", "0", "1"}))
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return value == "binary" || IsDecimalInteger(value)
+                           ? std::string()
+                           : "neither binary nor a decimal integer: '" + value + "'";
+            },
+            "binary|0|1"))
         ->capture_default_str();
-    command->add_flag("-q,--quiet", args->quiet, "show errors only; the exit status still tells");
+    command->add_flag("-q,--quiet", args->quiet,
+                      "show errors only, and nothing when clean; the exit status still tells");
+    command->add_flag("--strict", args->strict,
+                      "as without it: a warning or an error fails (exit 3), a note never does");
     AddEncodingOption(*command, args->encoding);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "console.h"
@@ -7,6 +9,10 @@ namespace pluconv::cli {
 void WriteError(std::string_view utf8) {
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
     std::fflush(stderr);
+}
+
+bool ErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
 }
 
 void WriteOutput(std::string_view utf8) {

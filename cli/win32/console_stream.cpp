@@ -34,6 +34,11 @@ void WriteError(std::string_view utf8) {
     Write(STD_ERROR_HANDLE, stderr, utf8);
 }
 
+bool ErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 void WriteOutput(std::string_view utf8) {
     Write(STD_OUTPUT_HANDLE, stdout, utf8);
 }

@@ -10,6 +10,7 @@ relative to it, so the tool's messages can be compared whole.
 
 import os
 import pathlib
+import pty
 import subprocess
 import sys
 import tempfile
@@ -640,6 +641,35 @@ class CheckTest(ToolTest):
                 said = self.PROBLEMS_SAID.format(field5=field5)
                 self.assertRun(result, 3, self.PROBLEMS_SUMMARY, said.encode())
 
+    def test_the_status_fails_on_a_warning_or_an_error_never_on_notes_alone(self):
+        # source, status, the first line on stdout, the summary
+        cases = [
+            ("clean", lines(PEARS), 0, "", "1 line read: 1 article, 0 commands, 0 lines skipped; "
+             "0 warnings"),
+            ("notes alone", lines(plu(1, b"A text that is longer than twenty-eight bytes")), 0,
+             "in:1:59: note: the text is cut to 28 bytes: 17 bytes dropped",
+             "1 line read: 1 article, 0 commands, 0 lines skipped; 0 warnings, 1 note"),
+            ("a warning", lines(PEARS, b"1,2"), 3,
+             "in:2:1: warning: the line has 1 comma, a PLU line needs 13: skipped",
+             "2 lines read: 1 article, 0 commands, 1 line skipped; 1 warning"),
+            ("an error", converted(["to-binary"], SOURCE)[0], 3,
+             "in:1:1: error: the file starts with the binary PLU magic: it is a binary PLU file, "
+             "not source text", "1 line read: 0 articles, 0 commands, 1 line skipped; "
+             "1 warning, 1 error"),
+        ]
+        for name, source, status, first, summary in cases:
+            self.write("in", source)
+            said = self.run_tool("check", "in").stdout.decode()
+            self.assertEqual(said.split("\n")[0], first)
+            for options in ([], ["--strict"], ["-q"], ["-q", "--strict"]):
+                with self.subTest(case=name, options=options):
+                    result = self.run_tool("check", *options, "in")
+                    quiet = "-q" in options
+                    shown = "".join(line for line in said.splitlines(keepends=True)
+                                    if not quiet or ": error: " in line)
+                    summary_shown = "" if quiet and status == 0 else f"in: {summary}\n"
+                    self.assertRun(result, status, summary_shown, shown.encode())
+
     def test_quiet_keeps_the_summary_and_the_status(self):
         self.assertRun(self.run_tool("check", "--quiet", "in.txt"), 3, self.PROBLEMS_SUMMARY)
 
@@ -689,6 +719,71 @@ class MessageTest(ToolTest):
         self.assertNotIn(b"0 more lines", result.stderr)
 
 
+class SummaryLineTest(ToolTest):
+    """What a conversion did, said after it to a terminal or with -v."""
+
+    def run_on_terminal(self, *args):
+        """Runs the tool with standard error on a terminal; its status and what it showed."""
+        leader, follower = pty.openpty()
+        with subprocess.Popen([PLUCONV, *args], cwd=self.dir, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=follower) as tool:
+            os.close(follower)
+            shown = b""
+            while True:
+                try:
+                    piece = os.read(leader, 4096)
+                except OSError:  # the terminal closed with the tool
+                    break
+                if not piece:
+                    break
+                shown += piece
+            status = tool.wait(timeout=60)
+        os.close(leader)
+        return status, shown.decode().replace("\r\n", "\n")
+
+    def test_the_summary_line_of_each_conversion(self):
+        example = (EXAMPLES / "articles.txt").read_bytes()
+        # conversion, input, its output's name, the summary line
+        cases = [
+            (["to-binary"], example, "articles.plu",
+             "33 articles, 2 commands, 0 lines skipped, 0 warnings"),
+            (["to-scale-text", "--type", "0"], example, "articles.scale.txt",
+             "33 articles, 2 commands, 0 lines skipped, 0 warnings"),
+            (["to-scale-text", "--type", "1"], WARNED_SOURCE, "t1.txt",
+             "2 articles, 0 commands, 1 line skipped, 1 warning"),
+            (["from-scale-text"], type0_of(SOURCE), "back.txt",
+             "2 articles, 0 commands, 0 lines skipped, 0 warnings"),
+            (["to-binary"], lines(plu(1, b"A text that is longer than twenty-eight bytes")),
+             "noted.plu", "1 article, 0 commands, 0 lines skipped, 0 warnings, 1 note"),
+        ]
+        for args, data, output, counts in cases:
+            with self.subTest(conversion=args, output=output):
+                self.write("in", data)
+                said = f"in -> {output}: {counts}\n"
+                result = self.run_tool(*args, "in", output)
+                self.assertNotIn(b" -> ", result.stderr)
+                for verbose in ("-v", "--verbose"):
+                    result = self.run_tool(*args, verbose, "in", output)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertTrue(result.stderr.decode().endswith(said), result.stderr)
+                status, shown = self.run_on_terminal(*args, "in", output)
+                self.assertEqual(status, 0, shown)
+                self.assertTrue(shown.endswith(said), shown)
+                status, shown = self.run_on_terminal(*args, "-q", "in", output)
+                self.assertNotIn(" -> ", shown)
+
+    def test_standard_streams_are_named_as_such(self):
+        result = self.run_tool("to-binary", "-v", "-", "-", stdin=SOURCE)
+        self.assertEqual(result.stderr.decode(),
+                         "<stdin> -> <stdout>: 2 articles, 0 commands, 0 lines skipped, 0 warnings\n")
+
+    def test_no_summary_after_a_conversion_that_failed(self):
+        self.write("in", lines(b"1,2"))
+        result = self.run_tool("to-binary", "-v", "in", "out")
+        self.assertEqual(result.returncode, 3)
+        self.assertNotIn(b" -> ", result.stderr)
+
+
 class ArgumentTest(ToolTest):
     def test_a_scale_type_not_written_as_a_decimal_integer_is_a_usage_error(self):
         for text in ["", "0x1", " 1", "+1", "1.0"]:
@@ -706,13 +801,16 @@ class ArgumentTest(ToolTest):
             with self.subTest(type=text):
                 self.write("in.txt", SOURCE)
                 self.write("kept", b"kept")
-                message = "ошибка в выборе типа весов!\n"
+                message = (f"pluconv: --type: {text} is not a scale type (0 or 1)\n"
+                           "ошибка в выборе типа весов!\n")
                 for target in ("kept", "new", "-"):
                     result = self.run_tool("to-scale-text", "--type", text, "in.txt", target)
                     self.assertRun(result, 2, message)
                 # Even the same file twice: the type is told first.
                 result = self.run_tool("to-scale-text", "--type", text, "in.txt", "in.txt")
                 self.assertRun(result, 2, message)
+                result = self.run_tool("check", "--for", text, "in.txt")
+                self.assertRun(result, 2, message.replace("--type", "--for"))
                 self.assertEqual(self.read("kept"), b"kept")
                 self.assertEqual(self.read("in.txt"), SOURCE)
                 self.assertEqual(self.listing(), ["in.txt", "kept"])
