@@ -11,12 +11,27 @@ const kSuffixes = {
     'scale-text-1': '.type1.txt',
     'source': '.source.txt',
 };
-const kKindTitles = {
-    'source': 'PLU source text',
-    'binary': 'binary PLU file',
-    'scale-text-0': 'scale text of type 0',
-    'scale-text-1': 'scale text of type 1',
-};
+
+// The language: the one chosen last on this computer, else the browser's.
+const kLanguageKey = 'pluconv-language';
+function firstLanguage() {
+    const chosen = localStorage.getItem(kLanguageKey);
+    if (kLanguages.includes(chosen)) return chosen;
+    const wanted = (navigator.languages || [navigator.language]).map((l) => l.slice(0, 2));
+    return wanted.find((l) => kLanguages.includes(l)) || 'en';
+}
+let language = firstLanguage();
+const t = (key, values) => pageText(language, key, values);
+
+// Fills every static text of the page in the language.
+function applyLanguage() {
+    document.documentElement.lang = language;
+    $('language').value = language;
+    for (const node of document.querySelectorAll('[data-text]')) node.textContent = t(node.dataset.text);
+    for (const node of document.querySelectorAll('[data-text-aria-label]'))
+        node.setAttribute('aria-label', t(node.dataset.textAriaLabel));
+    $('table').tHead.rows[0].replaceChildren(...kTableColumns.map(headCell));
+}
 
 // The worker runs pluconvWorker's text, as a file:// page may not start a
 // worker from a file.
@@ -38,14 +53,15 @@ worker.onmessage = ({data}) => {
     pending.delete(data.id);
     if ('error' in data) reject(new Error(data.error)); else resolve(data.result);
 };
-worker.onerror = (event) => fail(`The worker stopped: ${event.message}`);
+worker.onerror = (event) => fail(t('worker-stopped', {reason: event.message}));
 
-// What is open: {kind, name, rowCount, page, pageSize, highlight, files}
+// What is open: {kind, name, rowCount, page, pageSize, highlight, files,
+// answer, confirmed}; `redraw` shows it again, in another language.
 let shown = null;
+let redraw = null;
 
-function count(n, one, many) {
-    return `${n.toLocaleString('en-US')} ${n === 1 ? one : many}`;
-}
+// "3 warnings": a count with the forms of `key`.
+const count = (n, key) => counted(language, n, t(key));
 
 function setStatus(text, state) {
     $('status').textContent = text;
@@ -72,88 +88,147 @@ async function busy(text, work) {
         const done = await work();
         setStatus(done || before, 'ready');
     } catch (error) {
-        fail(error.message);
+        // Nothing of the file before stays shown under the message.
+        clear();
+        // The worker names its own refusals by the key of their text.
+        fail(error.message in kPageTexts[language] ? t(error.message) : error.message);
     }
+}
+
+function clear() {
+    if ($('go-ahead').open) $('go-ahead').close();
+    shown = null;
+    redraw = null;
+    $('document').hidden = true;
+    $('diff').hidden = true;
 }
 
 // Files ----------------------------------------------------------------
 
 async function openFiles(files) {
     if (files.length === 0) return;
-    if (files.length > 2) return fail('Drop one file, or two binary PLU files to compare.');
+    if (files.length > 2) {
+        clear();
+        return fail(t('one-or-two'));
+    }
     const utf8 = $('utf8').checked;
-    await busy(`Reading ${files.map((f) => f.name).join(' and ')}…`, async () => {
+    await busy(t('reading', {names: files.map((f) => f.name)}), async () => {
         if (files.length === 2) return showDiff(await ask({type: 'diff', files}));
         return showDocument(await ask({type: 'open', file: files[0], utf8}), files);
     });
 }
 
+// `data` as an element of its own that no translation touches: file names,
+// the library's own words.
+function data(text) {
+    return element('span', {textContent: text, translate: false});
+}
+
 async function showDocument(answer, files) {
+    if ($('go-ahead').open) $('go-ahead').close();
     $('diff').hidden = true;
     $('document').hidden = false;
     shown = {kind: answer.kind, name: answer.name, files, page: 0,
-        pageSize: Number($('page-size').value), highlight: null,
+        pageSize: Number($('page-size').value), highlight: null, answer, confirmed: false,
         rowCount: answer.table ? answer.table.rowCount : 0};
-    $('document-title').textContent = `${answer.name}: ${kKindTitles[answer.kind]}`;
-    $('target-choice').hidden = answer.kind !== 'source';
     $('target').value = 'to-binary';
     $('line-view').hidden = true;
-    showActions(answer.kind);
-    $('summary').textContent = summaryOf(answer);
+    redraw = () => drawDocument(answer);
+    redraw();
+    $('articles').hidden = !answer.table;
+    if (answer.table) await showPage();
+    return t('read', {name: answer.name, size: answer.size, seconds: answer.seconds.toFixed(2)});
+}
+
+function drawDocument(answer) {
+    $('document-title').replaceChildren(data(answer.name), `: ${t(`kind-${answer.kind}`)}`);
+    $('target-choice').hidden = answer.kind !== 'source';
+    showActions(answer);
+    $('summary').replaceChildren(...summaryOf(answer));
     if (answer.kind === 'binary') {
         showIssues(answer.table.warnings, answer.table.warningCount, answer.source.losses,
             answer.source.lossCount);
     } else {
-        showDiagnostics(answer.check || answer.report || null);
+        showDiagnostics(shown.check || answer.check || answer.report || null);
     }
-    $('articles').hidden = !answer.table;
-    if (answer.table) await showPage();
-    return `Read ${answer.name} (${count(answer.size, 'byte', 'bytes')}) in ` +
-        `${answer.seconds.toFixed(2)} s.`;
 }
 
+// A fault of a binary file: the library's field and values within the
+// language's frame.
+function issueText(issue) {
+    return t('issue', {field: issue.field, expected: issue.expected, found: issue.found});
+}
+
+// The summary's parts; the library's own words stand apart as data.
 function summaryOf(answer) {
     const r = answer.report;
-    if (answer.kind === 'source') {
-        return `${count(r.summary.linesRead, 'line', 'lines')} read: ` +
-            `${count(r.summary.articles, 'article', 'articles')}, ` +
-            `${count(r.summary.commands, 'command', 'commands')}, ` +
-            `${count(r.summary.skipped, 'line', 'lines')} skipped.`;
-    }
+    if (answer.kind === 'source') return [t('summary-source', r.summary)];
     if (answer.kind === 'scale-text-0') {
         const end = answer.check.readBack;
-        return `${count(answer.check.lines, 'line', 'lines')} checked. Read back into source ` +
-            `text: ${count(r.summary.articles, 'article', 'articles')}` +
-            (r.summary.commands > 0 ? `, ${count(r.summary.commands, 'command', 'commands')}` : '') +
-            (end.line > 0 ? `, up to line ${end.line}, ${end.reason}.` : '.');
+        const values = {lines: answer.check.lines, articles: r.summary.articles,
+            commands: r.summary.commands, line: end.line,
+            reason: end.reason};
+        if (language === 'en' || end.line === 0) return [t('summary-type0', values)];
+        return [t('summary-type0', values).slice(0, -1), ' (', data(end.reason), ').'];
     }
-    if (answer.kind === 'scale-text-1') return 'Scale text of type 1 does not read back into source text.';
-    const t = answer.table;
-    const records = count(t.rowCount, 'record', 'records');
-    if (!t.valid) {
-        return `Not a valid binary PLU file: ${t.fault.message}. The ${records} before the ` +
-            `fault ${t.rowCount === 1 ? 'is' : 'are'} shown.`;
+    if (answer.kind === 'scale-text-1') return [t('summary-type1')];
+    const table = answer.table;
+    if (!table.valid) {
+        const text = t('summary-invalid', {fault: '\u0000', records: table.rowCount});
+        const [before, after] = text.split('\u0000');
+        return [before, data(`${t('offset', table.fault)}: ${issueText(table.fault)}`), after];
     }
-    const losses = answer.source.lossCount;
-    return `A valid binary PLU file of ${records}` + (losses === 0 ? '; its source text converts back into it byte for byte.'
-        : `; ${count(losses, 'record has', 'records have')} no source line that gives them back.`);
+    return [t('summary-valid', {records: table.rowCount, losses: answer.source.lossCount})];
 }
 
-function showActions(kind) {
+// The problems that a file for the scale is made with, by target.
+function problemsFor(answer, what) {
+    const report = what === 'binary' ? answer.report : (answer.targets || {})[what];
+    return report ? report.counts.warning + report.counts.error : 0;
+}
+
+// Downloads for the scale only of a source that gives articles; each says
+// how many warnings it is made with.
+function showActions(answer) {
+    const kind = answer.kind;
+    const articles = kind === 'source' ? answer.report.summary.articles : 1;
     const downloads = kind === 'source'
-        ? [['binary', 'Download the binary file'], ['scale-text-0', 'Download scale text type 0'],
-            ['scale-text-1', 'Download scale text type 1']]
-        : kind === 'scale-text-1' ? [] : [['source', 'Download the source text']];
-    $('actions').replaceChildren(...downloads.map(([what, label]) => {
+        ? ['binary', 'scale-text-0', 'scale-text-1']
+        : kind === 'scale-text-1' ? [] : ['source'];
+    if (articles === 0) {
+        $('actions').replaceChildren(element('p', {className: 'no-download',
+            textContent: t('no-articles')}));
+        return;
+    }
+    $('actions').replaceChildren(...downloads.map((what) => {
+        const problems = kind === 'source' ? problemsFor(answer, what) : 0;
+        const label = t(`download-${what}`) + (problems > 0 ? t('with-warnings', {count: problems}) : '');
         const button = element('button', {type: 'button', textContent: label,
-            onclick: () => download(what)});
+            onclick: () => goAhead(problems).then((yes) => yes && download(what))});
         button.dataset.download = what;
+        if (problems > 0) button.classList.add('with-warnings');
         return button;
     }));
 }
 
+// Asks once for the open file whether a file with warnings is wanted.
+function goAhead(problems) {
+    if (problems === 0 || shown.confirmed) return Promise.resolve(true);
+    const dialog = $('go-ahead');
+    $('go-ahead-question').textContent = t('go-ahead', {count: problems});
+    return new Promise((resolve) => {
+        dialog.onclose = () => {
+            const yes = dialog.returnValue === 'yes';
+            if (yes && shown) shown.confirmed = true;
+            resolve(yes);
+        };
+        dialog.returnValue = '';
+        dialog.showModal();
+    });
+}
+
 async function download(what) {
-    await busy('Converting…', async () => {
+    await busy(t('converting'), async () => {
         const {bytes} = await ask({type: 'download', what});
         const name = shown.name.replace(/\.[^.]*$/, '') + kSuffixes[what];
         const link = element('a', {href: URL.createObjectURL(new Blob([bytes])), download: name});
@@ -161,7 +236,7 @@ async function download(what) {
         link.click();
         link.remove();
         setTimeout(() => URL.revokeObjectURL(link.href), 60000);
-        return `Saved ${name} (${count(bytes.length, 'byte', 'bytes')}).`;
+        return t('saved', {name, size: bytes.length});
     });
 }
 
@@ -176,45 +251,50 @@ function showDiagnostics(report) {
         return;
     }
     const c = report.counts;
-    $('diagnostics-count').textContent = c.total === 0 ? 'Nothing to report.'
-        : [count(c.error, 'error', 'errors'), count(c.warning, 'warning', 'warnings'),
-            count(c.note, 'note', 'notes')].filter((text) => !text.startsWith('0 ')).join(', ') + '.';
+    $('diagnostics-count').textContent = c.total === 0 ? t('nothing')
+        : [[c.error, 'errors'], [c.warning, 'warnings'], [c.note, 'notes']]
+            .filter(([n]) => n > 0).map(([n, key]) => count(n, key)).join(', ') + '.';
     list.replaceChildren(...report.diagnostics.map((d) => {
         const where = d.line > 0 ? `${d.line}:${d.column}` : d.file || '';
+        // A text of the library's own, with no values, stays as it is.
+        const own = !d.kind || (d.values || []).every(([name]) => name === 'text');
+        const message = own ? data(d.message) : element('span', {className: 'message',
+            textContent: diagnosticText(language, d)});
+        message.classList.add('message');
         const parts = [element('span', {className: 'where', textContent: where}), ' ',
-            element('span', {className: `severity ${d.severity}`, textContent: d.severity}), ' ',
-            element('span', {className: 'message', textContent: d.message})];
+            element('span', {className: `severity ${d.severity}`,
+                textContent: t(`severity-${d.severity}`)}), ' ', message];
         const item = d.line > 0
-            ? element('button', {type: 'button', title: `Show line ${d.line}`,
+            ? element('button', {type: 'button', title: t('show-line', {line: d.line}),
                 onclick: () => { select(item); showLine(d.line, d.column); }}, parts)
             : element('div', {className: 'item'}, parts);
         Object.assign(item.dataset, {line: d.line, column: d.column, severity: d.severity});
         return element('li', {}, [item]);
     }));
     const rest = c.total - report.diagnostics.length;
-    $('diagnostics-more').textContent = rest > 0 ? `…and ${count(rest, 'more', 'more')}.` : '';
+    $('diagnostics-more').textContent = rest > 0 ? t('more', {count: rest}) : '';
 }
 
 // A binary file's warnings, and the records that no source line gives
 // back, each leading to its record in the table.
 function showIssues(warnings, warningCount, losses, lossCount) {
-    const counts = [warningCount > 0 ? count(warningCount, 'warning', 'warnings') : '',
-        lossCount > 0 ? `${count(lossCount, 'record', 'records')} that no source line gives back` : '']
-        .filter(Boolean);
-    $('diagnostics-count').textContent = counts.length ? counts.join('; ') + '.' : 'Nothing to report.';
+    const counts = [warningCount > 0 ? count(warningCount, 'warnings') : '',
+        lossCount > 0 ? t('lost-records', {count: lossCount}) : ''].filter(Boolean);
+    $('diagnostics-count').textContent = counts.length ? counts.join('; ') + '.' : t('nothing');
     const item = (issue, label) => {
+        const message = data(issueText(issue));
+        message.className = 'message';
         const button = element('button', {type: 'button',
             onclick: () => { select(button); showOffset(issue.offset); }}, [
-            element('span', {className: 'where', textContent: `offset ${issue.offset}`}), ' ',
-            element('span', {className: 'severity warning', textContent: label}), ' ',
-            element('span', {className: 'message', textContent: issue.message.replace(/^offset \d+: /, '')})]);
+            element('span', {className: 'where', textContent: t('offset', issue)}), ' ',
+            element('span', {className: 'severity warning', textContent: label}), ' ', message]);
         button.dataset.offset = issue.offset;
         return element('li', {}, [button]);
     };
-    $('diagnostics-list').replaceChildren(...warnings.map((w) => item(w, 'warning')),
-        ...losses.map((loss) => item(loss, 'no source line')));
+    $('diagnostics-list').replaceChildren(...warnings.map((w) => item(w, t('severity-warning'))),
+        ...losses.map((loss) => item(loss, t('no-source-line'))));
     const rest = warningCount + lossCount - warnings.length - losses.length;
-    $('diagnostics-more').textContent = rest > 0 ? `…and ${count(rest, 'more', 'more')}.` : '';
+    $('diagnostics-more').textContent = rest > 0 ? t('more', {count: rest}) : '';
 }
 
 // Marks the diagnostic whose place is shown.
@@ -225,10 +305,10 @@ function select(item) {
 }
 
 async function showLine(line, column) {
-    await busy(`Finding line ${line}…`, async () => {
+    await busy(t('finding-line', {line}), async () => {
         const parts = await ask({type: 'line', line, column});
-        if (!parts) throw new Error(`The file has no line ${line}.`);
-        $('line-caption').textContent = `Line ${line}, column ${column}:`;
+        if (!parts) throw new Error(t('no-line', {line}));
+        $('line-caption').textContent = t('line-column', {line, column});
         $('line-text').replaceChildren(parts.before,
             element('mark', {textContent: parts.marked || ' '}), parts.after);
         $('line-view').hidden = false;
@@ -237,56 +317,64 @@ async function showLine(line, column) {
 
 async function showOffset(offset) {
     const row = await ask({type: 'rowAt', offset});
-    if (row === null) return fail(`No record was read at offset ${offset}.`);
+    if (row === null) return fail(t('no-record-at', {offset}));
     await turnPage(Math.floor(row / shown.pageSize), row);
 }
 
 async function check(conversion) {
-    await busy('Checking…', async () => {
-        showDiagnostics(await ask({type: 'check', conversion}));
+    await busy(t('checking'), async () => {
+        shown.check = await ask({type: 'check', conversion});
+        showDiagnostics(shown.check);
         $('line-view').hidden = true;
     });
 }
 
 // Two binary files ----------------------------------------------------
 
-const kDiffCounts = [['changed', 'changed'], ['added', 'added'], ['removed', 'removed'],
-    ['order', 'in another order'], ['command-changed', 'commands changed'],
-    ['command-added', 'commands added'], ['command-removed', 'commands removed']];
+const kDiffCounts = ['changed', 'added', 'removed', 'order', 'command-changed', 'command-added',
+    'command-removed'];
 
 function showDiff(answer) {
+    if (!answer.opened) throw new Error(t('unreadable-pair'));
     $('document').hidden = true;
     $('diff').hidden = false;
     shown = null;
+    redraw = () => drawDiff(answer);
+    redraw();
     const [a, b] = answer.names;
-    $('diff-title').textContent = `${a} → ${b}`;
+    return t('compared', {a, b, seconds: answer.seconds.toFixed(2)});
+}
+
+function drawDiff(answer) {
+    const [a, b] = answer.names;
+    $('diff-title').replaceChildren(data(`${a} → ${b}`));
     $('diff-summary').textContent = diffSummary(answer, a, b);
-    const head = ['Change', 'Where', 'PLU', 'Item code', 'Text', 'Price', ...kColumns.slice(4)];
+    const head = ['col-change', 'col-where', 'col-pluno', 'col-itemCode', 'col-text', 'col-price']
+        .map(t).concat(kColumns.slice(4));
     $('diff-table').tHead.replaceChildren(element('tr', {}, head.map((text) =>
         element('th', {scope: 'col', textContent: text}))));
     $('diff-table').tBodies[0].replaceChildren(...answer.differences.map(diffRow));
     $('diff-table').hidden = answer.differences.length === 0;
     const rest = answer.count - answer.differences.length;
-    $('diff-more').textContent = rest > 0 ? `…and ${count(rest, 'more', 'more')}.` : '';
-    return `Compared ${a} with ${b} in ${answer.seconds.toFixed(2)} s.`;
+    $('diff-more').textContent = rest > 0 ? t('more', {count: rest}) : '';
 }
 
 function diffSummary(answer, a, b) {
-    if (!answer.opened) throw new Error('The files could not be read.');
     const fault = answer.faultA ? [a, answer.faultA] : answer.faultB ? [b, answer.faultB] : null;
-    const faultText = fault ? ` ${fault[0]} is not a valid binary PLU file: ` +
-        `${fault[1].message}; the comparison stops there.` : '';
-    if (answer.count === 0 && !fault) return `${a} and ${b} hold the same commands and records in the same order.`;
-    const kinds = kDiffCounts.filter(([kind]) => answer.counts[kind] > 0)
-        .map(([kind, what]) => `${answer.counts[kind].toLocaleString('en-US')} ${what}`);
-    return `${count(answer.count, 'difference', 'differences')}` +
+    const faultText = fault ? t('diff-fault', {name: fault[0],
+        fault: `${t('offset', fault[1])}: ${issueText(fault[1])}`}) : '';
+    if (answer.count === 0 && !fault) return t('same-files', {a, b});
+    const grouped = (n) => Number(n).toLocaleString(language === 'ru' ? 'ru-RU' : 'en-US');
+    const kinds = kDiffCounts.filter((kind) => answer.counts[kind] > 0)
+        .map((kind) => `${grouped(answer.counts[kind])} ${t(`diff-${kind}`)}`);
+    return t('differences', {count: answer.count}) +
         (kinds.length ? `: ${kinds.join(', ')}.` : '.') + faultText;
 }
 
 function diffRow(d) {
-    const where = d.stretch === 0 ? 'before the first command'
-        : `after command ${d.stretch}, ${commandText(d.commandB || d.commandA)}`;
-    const name = d.occurrence > 1 ? `${d.pluno} (repeat ${d.occurrence})` : String(d.pluno);
+    const where = d.stretch === 0 ? t('before-first-command')
+        : t('after-command', {stretch: d.stretch, command: commandText(d.commandB || d.commandA)});
+    const name = d.occurrence > 1 ? t('repeat', d) : String(d.pluno);
     const cells = (change, record, changed = []) => [change, where,
         ...kColumns.map((column) => {
             const cell = element('td', {textContent: column === 'pluno' ? name : cellText(record, column)});
@@ -301,19 +389,18 @@ function diffRow(d) {
     if (d.kind.startsWith('command')) {
         const change = d.kind === 'command-changed'
             ? `${commandText(d.commandA)} → ${commandText(d.commandB)}`
-            : `${commandText(d.commandA || d.commandB)} ${d.kind === 'command-added' ? 'added' : 'removed'}`;
-        tr = element('tr', {className: 'command'}, [element('td', {textContent: `command ${d.stretch}`}),
+            : t(d.kind, {command: commandText(d.commandA || d.commandB)});
+        tr = element('tr', {className: 'command'}, [element('td', {textContent: t('command-n', d)}),
             element('td', {textContent: change, colSpan: 15})]);
     } else if (d.kind === 'order') {
-        tr = element('tr', {}, [element('td', {textContent: 'order'}), element('td', {textContent: where}),
-            element('td', {textContent: name}),
-            element('td', {colSpan: 13, textContent: `comes after PLU ${d.recordA.pluno} in the second ` +
-                'file, before it in the first'})]);
+        tr = element('tr', {}, [element('td', {textContent: t('change-order')}),
+            element('td', {textContent: where}), element('td', {textContent: name}),
+            element('td', {colSpan: 13, textContent: t('order-text', d.recordA)})]);
     } else {
         const record = d.kind === 'removed' ? d.recordA : d.recordB;
-        let change = d.kind;
+        let change = t(`change-${d.kind}`);
         if (d.fields.includes('other flags')) {
-            change += `, other flag bits ${d.recordA.otherFlags} → ${d.recordB.otherFlags}`;
+            change += t('other-flags', {a: d.recordA.otherFlags, b: d.recordB.otherFlags});
         }
         const parts = cells(change, record, d.kind === 'changed' ? d.fields : []);
         tr = element('tr', {className: d.kind}, parts.map((part) =>
@@ -325,15 +412,29 @@ function diffRow(d) {
 
 // The table ------------------------------------------------------------
 
+// Only a price takes the language's decimal separator, and is never grouped.
 function price(hundredths) {
     const magnitude = Math.abs(hundredths);
-    return `${hundredths < 0 ? '-' : ''}${Math.floor(magnitude / 100)}.` +
-        String(magnitude % 100).padStart(2, '0');
+    return `${hundredths < 0 ? '-' : ''}${Math.floor(magnitude / 100)}` +
+        `${language === 'ru' ? ',' : '.'}${String(magnitude % 100).padStart(2, '0')}`;
 }
 
 // The article columns, in the order of the table's head.
 const kColumns = ['pluno', 'itemCode', 'text', 'price', 'field3', 'field5', 'field6', 'field7',
     'field8', 'field9', 'field10', 'field11', 'field12', 'field13'];
+const kTableColumns = ['row', ...kColumns, 'offset'];
+const kFlagColumns = ['field11', 'field13'];
+const isSetting = (column) => /^field\d+$/.test(column);
+
+// A head cell: its name, and what it holds as its tooltip.
+function headCell(column) {
+    const setting = isSetting(column);
+    const cell = element('th', {scope: 'col', textContent: setting ? column : t(`col-${column}`),
+        title: setting ? t(kFlagColumns.includes(column) ? 'tip-flags' : 'tip-setting', {field: column})
+            : t(`tip-${column}`)});
+    if (setting) cell.classList.add('setting');
+    return cell;
+}
 
 function cellText(record, column) {
     return column === 'price' ? price(record.price) : String(record[column]);
@@ -345,8 +446,7 @@ function commandText(command) {
 
 function rowCells(row) {
     if (row.operation !== 0) {
-        const what = row.operation === 8 ? 'all PLUs' : `PLU ${row.pluno}`;
-        return [String(row.pluno), '', `D command: delete ${what}`];
+        return [String(row.pluno), '', row.operation === 8 ? t('delete-all') : t('delete-one', row)];
     }
     return kColumns.map((column) => cellText(row, column));
 }
@@ -359,7 +459,8 @@ async function showPage() {
     $('table').tBodies[0].replaceChildren(...rows.map((row, i) => {
         const cells = rowCells(row);
         const tr = element('tr', {}, [element('td', {textContent: String(first + i + 1)}),
-            ...cells.map((text, c) => element('td', {textContent: text, className: c === 2 ? 'text' : ''}))]);
+            ...cells.map((text, c) => element('td', {textContent: text,
+                className: c === 2 ? 'text' : isSetting(kColumns[c]) && row.operation === 0 ? 'setting' : ''}))]);
         if (row.operation !== 0) {
             tr.className = 'command';
             tr.lastChild.colSpan = 12;
@@ -368,9 +469,8 @@ async function showPage() {
         if (first + i === shown.highlight) tr.classList.add('highlight');
         return tr;
     }));
-    $('page-position').textContent = shown.rowCount === 0 ? 'No records.'
-        : `Rows ${(first + 1).toLocaleString('en-US')}–${(first + rows.length).toLocaleString('en-US')} ` +
-          `of ${shown.rowCount.toLocaleString('en-US')}`;
+    $('page-position').textContent = shown.rowCount === 0 ? t('no-records')
+        : t('rows-of', {first: first + 1, last: first + rows.length, count: shown.rowCount});
     $('first-page').disabled = $('previous-page').disabled = shown.page === 0;
     $('next-page').disabled = $('last-page').disabled = shown.page >= pages - 1;
 }
@@ -378,7 +478,7 @@ async function showPage() {
 function turnPage(page, highlight = null) {
     shown.page = page;
     shown.highlight = highlight;
-    return busy('Reading the rows…', showPage);
+    return busy(t('reading-rows'), showPage);
 }
 
 // Wiring ---------------------------------------------------------------
@@ -425,5 +525,17 @@ document.addEventListener('drop', (event) => {
     openFiles([...event.dataTransfer.files]);
 });
 
-ask({type: 'ready'}).then(() => setStatus('Ready: drop or choose a file.', 'ready'),
-    (error) => fail(`The library did not load: ${error.message}`));
+$('language').onchange = () => {
+    language = $('language').value;
+    localStorage.setItem(kLanguageKey, language);
+    applyLanguage();
+    if (redraw) redraw();
+    if (shown && shown.rowCount > 0) turnPage(shown.page, shown.highlight);
+    if (document.body.dataset.state === 'ready' && !shown && !redraw) setStatus(t('ready'), 'ready');
+};
+$('all-columns').onchange = () => $('table').classList.toggle('settings-hidden', !$('all-columns').checked);
+$('print').onclick = () => window.print();
+
+applyLanguage();
+ask({type: 'ready'}).then(() => setStatus(t('ready'), 'ready'),
+    (error) => fail(t('not-loaded', {reason: error.message})));

@@ -91,7 +91,7 @@ bool operator==(const Diagnostic& a, const Diagnostic& b) {
     return a.kind == b.kind && a.file == b.file && a.line == b.line && a.column == b.column &&
            a.message == b.message && std::string_view(a.operation) == b.operation &&
            a.offset == b.offset && a.field == b.field && a.expected == b.expected &&
-           a.found == b.found;
+           a.found == b.found && a.values == b.values;
 }
 
 Diagnostic BinaryFinding(DiagnosticKind kind, std::uint64_t offset, std::string field,
@@ -137,14 +137,23 @@ std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& d) {
 }
 
 void Diagnostics::Report(DiagnosticKind kind, std::uint64_t line, std::size_t column,
-                         std::string message) {
+                         std::string message, DiagnosticValues values) {
     if (observer_ == nullptr) return;
-    Deliver({kind, DiagnosticFile::kInput, line, column, std::move(message), ""});
+    Deliver({.kind = kind,
+             .line = line,
+             .column = column,
+             .message = std::move(message),
+             .values = std::move(values)});
 }
 
 void Diagnostics::ReportFileFailed(DiagnosticFile file, const char* operation, std::string reason) {
     if (observer_ == nullptr) return;
-    Deliver({DiagnosticKind::kFileFailed, file, 0, 0, std::move(reason), operation});
+    DiagnosticValues values{{"operation", operation}, {"reason", reason}};
+    Deliver({.kind = DiagnosticKind::kFileFailed,
+             .file = file,
+             .message = std::move(reason),
+             .operation = operation,
+             .values = std::move(values)});
 }
 
 void Diagnostics::Deliver(const Diagnostic& diagnostic) {

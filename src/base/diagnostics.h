@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pluconv {
 
@@ -55,6 +56,16 @@ Place PlaceOf(DiagnosticKind kind);
 
 enum class DiagnosticFile { kInput, kOutput };
 
+// A value that a message names, for a reader that words the message in a
+// language of its own: a name stable per kind ("commas") and its text.
+// A name may repeat ("reason" once per reason).
+struct DiagnosticValue {
+    const char* name;
+    std::string text;
+    bool operator==(const DiagnosticValue&) const = default;
+};
+using DiagnosticValues = std::vector<DiagnosticValue>;
+
 // One finding of a conversion, a reader or a checker. Its text is either a
 // field's, "FIELD: expected EXPECTED, found FOUND", or `message` when
 // `field` is empty.
@@ -69,6 +80,7 @@ struct Diagnostic {
     std::string field{};         // "block header: count"
     std::string expected{};      // "1 to 8"
     std::string found{};         // "9"
+    DiagnosticValues values{};   // what the message says, each value on its own
 
     std::string Text() const;
 
@@ -123,7 +135,8 @@ public:
     explicit operator bool() const { return observer_ != nullptr; }
     bool Stopped() const { return stopped_; }
 
-    void Report(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message);
+    void Report(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message,
+                DiagnosticValues values = {});
     void ReportFileFailed(DiagnosticFile file, const char* operation, std::string reason);
     void Finish(const ConversionSummary& summary);
 

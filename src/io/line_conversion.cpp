@@ -33,7 +33,8 @@ int ReadFailed(Diagnostics& diagnostics, const LineReader& reader, const InputFi
         diagnostics.Report(DiagnosticKind::kLineTooLong, reader.LineNumber(),
                            LineReader::kMaxLineLength + 1,
                            "the line is longer than " + std::to_string(LineReader::kMaxLineLength) +
-                               " bytes, the most a line may have: the conversion fails");
+                               " bytes, the most a line may have: the conversion fails",
+                           {{"limit", std::to_string(LineReader::kMaxLineLength)}});
     }
     return kFileFailed;
 }

@@ -68,6 +68,11 @@ std::string LinesAhead::Unread() const {
            (nonEmpty == 1 ? " more line is" : " more lines are") + " not read";
 }
 
+void LinesAhead::AddValues(DiagnosticValues& values) const {
+    values.push_back({"more", std::to_string(nonEmpty)});
+    values.push_back({"all", all ? "yes" : "no"});
+}
+
 LinesAhead CountLinesAhead(LineReader& reader, std::size_t byteLimit) {
     reader.OnlyLookFromHere();
     LinesAhead ahead;

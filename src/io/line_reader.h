@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/diagnostics.h"
 #include "io/input_file.h"
 #include "pluconv.h"
 
@@ -78,6 +79,8 @@ struct LinesAhead {
 
     // "3 more lines are not read", "at least 3 ..." when the count was cut short.
     std::string Unread() const;
+    // The same as values: "more" (the count) and "all" ("yes" or "no").
+    void AddValues(DiagnosticValues& values) const;
 };
 constexpr std::size_t kLinesAheadLimit = 1024 * 1024;
 LinesAhead CountLinesAhead(LineReader& reader, std::size_t byteLimit = kLinesAheadLimit);

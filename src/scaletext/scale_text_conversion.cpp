@@ -20,11 +20,17 @@ void ReportStop(LineConversion& conversion, const SourceLine& line, const std::s
     const LinesAhead ahead = CountLinesAhead(conversion.reader);
     if (line.text.empty() && ahead.nonEmpty == 0) return;
     std::string why = reason;
-    if (at == 1 && line.text.starts_with("\xEF\xBB\xBF"))
+    DiagnosticValues values{{"form", "stop"}, {"reason", reason}};
+    if (at == 1 && line.text.starts_with("\xEF\xBB\xBF")) {
         why += " (the file starts with a UTF-8 byte-order mark)";
-    if (ahead.nonEmpty > 0) why += "; " + ahead.Unread();
+        values.push_back({"mark", "utf-8"});
+    }
+    if (ahead.nonEmpty > 0) {
+        why += "; " + ahead.Unread();
+        ahead.AddValues(values);
+    }
     conversion.diagnostics.Report(DiagnosticKind::kReadBackStopped, at, 1,
-                                  "the read-back stops here: " + why);
+                                  "the read-back stops here: " + why, std::move(values));
 }
 
 }  // namespace
@@ -78,7 +84,8 @@ int ConvertType0ToSource(const char* inputPath, const char* outputPath,
             conversion.diagnostics.Report(
                 DiagnosticKind::kReadBackStopped, readBack.WaitingLine(), 1,
                 std::string("the 207 line has no 208 line after it: the ") +
-                    readBack.WaitingRecord() + " is not written");
+                    readBack.WaitingRecord() + " is not written",
+                {{"form", "no-208-line"}, {"record", readBack.WaitingRecord()}});
         }
     });
 }

@@ -97,9 +97,15 @@ bool Saturated(std::int64_t value, std::string_view written) {
     return Digits(written) != limit;
 }
 
+// Each reason as a message says it and as a stable value.
 struct Stored {
     std::vector<std::string> reasons;
+    std::vector<std::string> reasonValues;
     std::string text;
+    void Add(std::string reason, std::string value) {
+        reasons.push_back(std::move(reason));
+        reasonValues.push_back(std::move(value));
+    }
 };
 
 void Store(std::int64_t value, const FieldStorage& storage, Stored& out) {
@@ -112,18 +118,20 @@ void Store(std::int64_t value, const FieldStorage& storage, Stored& out) {
             const int bits = storage.kind == Storage::kBits8 ? 8 : 16;
             const std::int64_t mask = (std::int64_t{1} << bits) - 1;
             if (value < 0 || value > mask)
-                out.reasons.push_back("too large for " + std::to_string(bits) + " bits");
+                out.Add("too large for " + std::to_string(bits) + " bits",
+                        "over-" + std::to_string(bits) + "-bits");
             out.text = std::to_string(value & mask);
             break;
         }
         case Storage::kLowBit:
-            if (value != 0 && value != 1) out.reasons.push_back("more than one bit");
+            if (value != 0 && value != 1) out.Add("more than one bit", "one-bit");
             out.text = std::to_string(value & 1);
             break;
         case Storage::kDigits: {
             const ZeroPadded padded = FormatZeroPadded(value, storage.digits);
             if (padded.size > storage.digits)
-                out.reasons.push_back("cut to " + std::to_string(storage.digits) + " digits");
+                out.Add("cut to " + std::to_string(storage.digits) + " digits",
+                        "digits-" + std::to_string(storage.digits));
             out.text = std::string(padded.View().substr(0, storage.digits));
             break;
         }
@@ -139,15 +147,17 @@ Stored StoredForm(const PluFields& fields, std::size_t field, const std::string&
         const double scaled = std::trunc(static_cast<double>(value) * scale + 0.5);
         if (!(scaled >= std::numeric_limits<std::int32_t>::min() &&
               scaled <= std::numeric_limits<std::int32_t>::max()))
-            out.reasons.push_back(field == kPriceField ? "beyond 32 bits of hundredths"
-                                                       : "beyond 32 bits");
+            out.Add(field == kPriceField ? "beyond 32 bits of hundredths" : "beyond 32 bits",
+                    field == kPriceField ? "beyond-32-bits-of-hundredths" : "beyond-32-bits");
         Store(RoundScaled(value, scale), storage, out);
         return out;
     }
     const std::int64_t value = IntegerValue(fields, field);
     const bool saturated = field == 1 ? Saturated<std::int64_t>(value, written)
                                       : Saturated<std::int32_t>(value, written);
-    if (saturated) out.reasons.push_back(field == 1 ? "beyond 64 bits" : "beyond 32 bits");
+    if (saturated)
+        out.Add(field == 1 ? "beyond 64 bits" : "beyond 32 bits",
+                field == 1 ? "beyond-64-bits" : "beyond-32-bits");
     Store(value, storage, out);
     return out;
 }
@@ -161,9 +171,13 @@ std::optional<LineMessage> DescribeScanStop(std::string_view line, const ScanEnd
         // The format is used up: what is left of field 13 is never read.
         for (std::size_t at = end.stoppedAt; at < end.numericEnd; ++at) {
             if (IsWhiteSpace(line[at])) continue;
-            return LineMessage{at + 1, "unexpected " + QuotedByte(line[at]) + " in " +
-                                           Quoted(kNumericFieldNames.back()) +
-                                           ": the rest of the field is ignored"};
+            return LineMessage{at + 1,
+                               "unexpected " + QuotedByte(line[at]) + " in " +
+                                   Quoted(kNumericFieldNames.back()) +
+                                   ": the rest of the field is ignored",
+                               {{"form", "rest-ignored"},
+                                {"byte", QuotedByte(line[at])},
+                                {"field", std::string(kNumericFieldNames.back())}}};
         }
         return std::nullopt;
     }
@@ -171,18 +185,24 @@ std::optional<LineMessage> DescribeScanStop(std::string_view line, const ScanEnd
     const std::size_t field = FieldAt(starts, end.stoppedAt);
     const std::string name = Quoted(kNumericFieldNames[field]);
     const bool atFieldEnd = end.stoppedAt >= end.numericEnd || line[end.stoppedAt] == ',';
-    std::string text = atFieldEnd && FieldText(line, starts, field).empty()
-                           ? name + " is empty"
-                           : "unexpected " +
-                                 (end.stoppedAt < end.numericEnd ? QuotedByte(line[end.stoppedAt])
-                                                                 : std::string("end of field")) +
-                                 " in " + name;
-    if (stored > field)
+    const bool empty = atFieldEnd && FieldText(line, starts, field).empty();
+    const std::string byte =
+        end.stoppedAt < end.numericEnd ? QuotedByte(line[end.stoppedAt]) : std::string();
+    DiagnosticValues values{{"form", empty ? "empty" : "unexpected"},
+                            {"field", std::string(kNumericFieldNames[field])}};
+    if (!empty) values.push_back({"byte", byte});
+    std::string text =
+        empty ? name + " is empty"
+              : "unexpected " + (byte.empty() ? std::string("end of field") : byte) + " in " + name;
+    if (stored > field) {
         text += ": it reads " + ValueText(fields, field) + ", and";
-    else
+        values.push_back({"reads", ValueText(fields, field)});
+    } else {
         text += ":";
+    }
     text += " " + FallBackFrom(stored);
-    return LineMessage{end.stoppedAt + 1, std::move(text)};
+    values.push_back({"from", std::string(kNumericFieldNames[stored])});
+    return LineMessage{end.stoppedAt + 1, std::move(text), std::move(values)};
 }
 
 std::vector<LineMessage> DescribeCutNumbers(std::string_view line, const ScanEnd& end,
@@ -195,9 +215,15 @@ std::vector<LineMessage> DescribeCutNumbers(std::string_view line, const ScanEnd
         const Stored form = StoredForm(fields, field, written, layout.fields[field]);
         if (form.reasons.empty()) continue;
         std::string text = Quoted(kNumericFieldNames[field]) + " = " + written + " is ";
-        for (std::size_t i = 0; i < form.reasons.size(); ++i)
+        DiagnosticValues values{{"field", std::string(kNumericFieldNames[field])},
+                                {"written", written}};
+        for (std::size_t i = 0; i < form.reasons.size(); ++i) {
             text += (i > 0 ? " and " : "") + form.reasons[i];
-        messages.push_back({starts[field] + 1, text + ": stored as " + form.text});
+            values.push_back({"reason", form.reasonValues[i]});
+        }
+        values.push_back({"stored", form.text});
+        messages.push_back(
+            {starts[field] + 1, text + ": stored as " + form.text, std::move(values)});
     }
     return messages;
 }

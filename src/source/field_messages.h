@@ -8,14 +8,16 @@
 
 #include "article/field_storage.h"
 #include "article/plu_fields.h"
+#include "base/diagnostics.h"
 #include "source/scan_plu_line.h"
 
 namespace pluconv {
 
-// A message about one place in a line: its 1-based byte column and text.
+// A message about one place in a line: its 1-based byte column, text and values.
 struct LineMessage {
     std::size_t column;
     std::string text;
+    DiagnosticValues values;
 };
 
 // Why the scan of a PLU line ended before its 13th comma, if it did: the

@@ -19,15 +19,20 @@ bool IsPlainNumber(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+struct SkipHint {
+    std::string_view value;  // "", "commands", "semicolons" or "tabs"
+    std::string_view text;
+};
+
 // What a skipped line probably is, when it is not a mistyped PLU line.
-std::string SkipHint(std::string_view line) {
-    if (line.starts_with('D') || line.starts_with('d')) return "; scale type 1 has no commands";
-    for (const char separator : {';', '\t'}) {
-        if (std::count(line.begin(), line.end(), separator) >= 13)
-            return std::string("; its fields look separated by ") +
-                   (separator == ';' ? "';'" : "tabs");
-    }
-    return "";
+SkipHint HintFor(std::string_view line) {
+    if (line.starts_with('D') || line.starts_with('d'))
+        return {"commands", "; scale type 1 has no commands"};
+    if (std::count(line.begin(), line.end(), ';') >= 13)
+        return {"semicolons", "; its fields look separated by ';'"};
+    if (std::count(line.begin(), line.end(), '\t') >= 13)
+        return {"tabs", "; its fields look separated by tabs"};
+    return {};
 }
 
 }  // namespace
@@ -44,8 +49,9 @@ SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layo
     if (diagnostics_) seenPlu_.resize((kTrackedPlu + 63) / 64);
 }
 
-void SourceChecks::Report(DiagnosticKind kind, std::size_t column, std::string message) {
-    diagnostics_.Report(kind, reader_.LineNumber(), column, std::move(message));
+void SourceChecks::Report(DiagnosticKind kind, std::size_t column, std::string message,
+                          DiagnosticValues values) {
+    diagnostics_.Report(kind, reader_.LineNumber(), column, std::move(message), std::move(values));
 }
 
 std::string_view SourceChecks::BeginFile(const SourceLine& line) {
@@ -59,10 +65,12 @@ void SourceChecks::CheckFirstLine(std::string_view line) {
     if (line.starts_with(kUtf8Mark)) {
         Report(DiagnosticKind::kByteOrderMark, 1,
                "the file starts with a UTF-8 byte-order mark, which is read as part of the "
-               "first field");
+               "first field",
+               {{"mark", "utf-8"}});
     } else if (line.starts_with("\xFF\xFE") || line.starts_with("\xFE\xFF")) {
         Report(DiagnosticKind::kByteOrderMark, 1,
-               "the file starts with a UTF-16 byte-order mark: UTF-16 text cannot be read");
+               "the file starts with a UTF-16 byte-order mark: UTF-16 text cannot be read",
+               {{"mark", "utf-16"}});
     } else if (line.starts_with(kBinaryMagicPrefix)) {
         Report(DiagnosticKind::kBinarySource, 1,
                "the file starts with the binary PLU magic: it is a binary PLU file, not source "
@@ -99,20 +107,25 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
                          {textColumn + layout_.textWidth,
                           "the text is cut to " + std::to_string(layout_.textWidth) +
                               " bytes: " + std::to_string(dropped) +
-                              (dropped == 1 ? " byte" : " bytes") + " dropped"}});
+                              (dropped == 1 ? " byte" : " bytes") + " dropped",
+                          {{"width", std::to_string(layout_.textWidth)},
+                           {"dropped", std::to_string(dropped)}}}});
     }
     if (Repeats(fields.pluno)) {
         found.push_back({DiagnosticKind::kRepeatedPlu,
-                         {1, "PLU " + std::to_string(fields.pluno) +
-                                 " repeats an earlier article of this file: the later one wins "
-                                 "on the scale"}});
+                         {1,
+                          "PLU " + std::to_string(fields.pluno) +
+                              " repeats an earlier article of this file: the later one wins "
+                              "on the scale",
+                          {{"pluno", std::to_string(fields.pluno)}}}});
     }
     if (found.empty()) return true;
     // In the order of the line, as an editor walks them.
     std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
         return a.message.column < b.message.column;
     });
-    for (Finding& f : found) Report(f.kind, f.message.column, std::move(f.message.text));
+    for (Finding& f : found)
+        Report(f.kind, f.message.column, std::move(f.message.text), std::move(f.message.values));
     return true;
 }
 
@@ -120,9 +133,11 @@ void SourceChecks::Rejected(std::string_view line) {
     ++summary_.skipped;
     if (!diagnostics_) return;
     const auto commas = std::count(line.begin(), line.end(), ',');
+    const SkipHint hint = HintFor(line);
     Report(DiagnosticKind::kTooFewCommas, 1,
            "the line has " + std::to_string(commas) + (commas == 1 ? " comma" : " commas") +
-               ", a PLU line needs 13: skipped" + SkipHint(line));
+               ", a PLU line needs 13: skipped" + std::string(hint.text),
+           {{"commas", std::to_string(commas)}, {"hint", std::string(hint.value)}});
 }
 
 void SourceChecks::DescribeNumbers(std::string_view line, const PluFields& fields,
@@ -147,20 +162,24 @@ void SourceChecks::Command(std::string_view line, std::string_view argument,
     const std::size_t column = static_cast<std::size_t>(argument.data() - line.data()) + 1;
     const std::string_view trimmed = TrimWhiteSpace(argument);
     const std::string number = std::to_string(command.pluNumber);
-    const std::string quoted = "'" + Printable(argument) + "'";
+    const std::string printable = Printable(argument);
+    const std::string quoted = "'" + printable + "'";
     if (trimmed == "A" || trimmed == "a") {
-        Report(DiagnosticKind::kDCommandArgument, column,
-               "the argument " + quoted +
-                   " is not exactly A: it addresses PLU number 0, not all PLUs");
+        Report(
+            DiagnosticKind::kDCommandArgument, column,
+            "the argument " + quoted + " is not exactly A: it addresses PLU number 0, not all PLUs",
+            {{"form", "not-exactly-a"}, {"argument", printable}});
     } else if (!IsPlainNumber(trimmed)) {
         Report(DiagnosticKind::kDCommandArgument, column,
                "the argument " + quoted + " is neither A nor a number: it addresses PLU number " +
-                   number);
+                   number,
+               {{"form", "not-a-number"}, {"argument", printable}, {"pluno", number}});
     } else if (trimmed.find_first_not_of('0') != std::string_view::npos &&
                trimmed.substr(trimmed.find_first_not_of('0')) != number) {
         Report(DiagnosticKind::kDCommandArgument, column,
                "PLU number " + std::string(trimmed) +
-                   " is beyond 32 bits: it addresses PLU number " + number);
+                   " is beyond 32 bits: it addresses PLU number " + number,
+               {{"form", "beyond-32-bits"}, {"argument", std::string(trimmed)}, {"pluno", number}});
     }
 }
 
@@ -170,9 +189,12 @@ void SourceChecks::EndOfInput(std::string_view line) {
     const std::uint64_t at = reader_.LineNumber();
     const LinesAhead ahead = CountLinesAhead(reader_);
     if (ahead.nonEmpty == 0) return;
+    DiagnosticValues values{{"line", line.empty() ? "empty" : "stop"}};
+    ahead.AddValues(values);
     diagnostics_.Report(DiagnosticKind::kInputEndedEarly, at, 1,
                         std::string("the input ends at this ") +
-                            (line.empty() ? "empty line" : "stop line") + ": " + ahead.Unread());
+                            (line.empty() ? "empty line" : "stop line") + ": " + ahead.Unread(),
+                        std::move(values));
 }
 
 std::string_view SourceChecks::ForScale(std::string_view line, std::string_view text,
@@ -183,15 +205,18 @@ std::string_view SourceChecks::ForScale(std::string_view line, std::string_view 
     const auto textColumn = static_cast<std::size_t>(text.data() - line.data()) + 1;
     for (const EncodingProblem& problem : problems) {
         std::string what;
+        std::string code;
         if (problem.codePoint == 0) {
             what = "invalid UTF-8";
         } else {
-            char code[16];
-            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(problem.codePoint));
-            what = std::string("the character ") + code + " has no Windows-1251 form";
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(problem.codePoint));
+            code = hex;
+            what = "the character " + code + " has no Windows-1251 form";
         }
         found.push_back(
-            {DiagnosticKind::kEncoding, {textColumn + problem.offset, what + ": written as '?'"}});
+            {DiagnosticKind::kEncoding,
+             {textColumn + problem.offset, what + ": written as '?'", {{"character", code}}}});
     }
     return text_;
 }

@@ -72,7 +72,8 @@ private:
     // Why the scan stopped, and the numbers the output cannot hold.
     void DescribeNumbers(std::string_view line, const PluFields& fields,
                          std::vector<Finding>& found) const;
-    void Report(DiagnosticKind kind, std::size_t column, std::string message);
+    void Report(DiagnosticKind kind, std::size_t column, std::string message,
+                DiagnosticValues values = {});
     void CheckFirstLine(std::string_view line);
     // Marks the number seen; true when it was already.
     bool Repeats(std::int32_t pluno) {

@@ -119,13 +119,14 @@ class PageTest(unittest.TestCase):
         for argument in ("--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                          "--disable-background-networking", "--disable-component-update",
                          "--disable-sync", "--user-data-dir=" + cls.profile,
-                         "--window-size=1280,1000"):
+                         "--window-size=1280,1000", "--lang=en-US"):
             options.add_argument(argument)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
         options.add_experimental_option("prefs", {
             "download.default_directory": str(cls.downloads),
             "download.prompt_for_download": False,
+            "intl.accept_languages": "en-US,en",
         })
         cls.driver = webdriver.Chrome(service=Service(ARGS.chromedriver), options=options)
         cls.driver.execute_cdp_cmd("Page.setDownloadBehavior",
@@ -211,7 +212,7 @@ class PageTest(unittest.TestCase):
         for old in self.downloads.iterdir():
             old.unlink()
         button = self.driver.find_element(By.CSS_SELECTOR, "[data-download='%s']" % what)
-        self.act(button.click)
+        self.act(lambda: self.go_ahead(button))
         deadline = time.monotonic() + TIMEOUT
         while time.monotonic() < deadline:
             done = [p for p in self.downloads.iterdir() if not p.name.endswith(".crdownload")]
@@ -220,6 +221,13 @@ class PageTest(unittest.TestCase):
                 return done[0].name, done[0].read_bytes()
             time.sleep(0.1)
         raise AssertionError("no file was saved for " + what)
+
+    def go_ahead(self, button):
+        """Clicks a download, and says yes if the page asks first."""
+        button.click()
+        dialog = self.driver.find_element(By.ID, "go-ahead")
+        if dialog.is_displayed():
+            self.driver.find_element(By.ID, "go-ahead-yes").click()
 
     def screenshot(self, name, whole=True):
         """The whole page, beyond the window too, or what the window shows."""
@@ -465,6 +473,132 @@ class PageTest(unittest.TestCase):
             self.screenshot("opened-from-disk")
         finally:
             self.load(self.url)
+
+    # The page in Russian -------------------------------------------------
+
+    def choose_language(self, value):
+        self.driver.execute_script(
+            "const s = document.getElementById('language'); s.value = arguments[0];"
+            "s.dispatchEvent(new Event('change'));", value)
+
+    def untranslated(self, *names):
+        """Words of the page that are not Russian, outside the file's own data:
+        its values, quoted in messages, and the files' `names`."""
+        return self.driver.execute_script(r"""
+            const data = (text) => arguments[0].reduce((t, name) => t.split(name).join(' '),
+                                                       text.replace(/'[^']*'/g, ' '));
+            const allowed = /^(PLU|UTF|CSV|Windows|pluconv|field\d+|itemCode|pluno|price|plu)$/;
+            const words = [];
+            const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+            for (let node; (node = walker.nextNode());) {
+                const e = node.parentElement;
+                if (e.closest('[translate="no"], tbody, #line-text, script, [hidden]')) continue;
+                if (e.offsetParent === null && !e.closest('dialog[open]')) continue;
+                for (const word of data(node.textContent).match(/[A-Za-z][A-Za-z0-9]{2,}/g) || [])
+                    if (!allowed.test(word)) words.push(word);
+            }
+            for (const e of document.querySelectorAll('[aria-label], [title]'))
+                for (const word of ((e.getAttribute('aria-label') || '') + ' ' +
+                                    (e.getAttribute('title') || '')).match(/[A-Za-z][A-Za-z0-9]{2,}/g) || [])
+                    if (!allowed.test(word)) words.push(word);
+            return words;""", list(names))
+
+    def test_russian(self):
+        self.choose_language("ru")
+        try:
+            self.load(self.url)  # the choice is remembered
+            self.assertEqual(self.driver.execute_script("return document.documentElement.lang"), "ru")
+            self.assertEqual(self.status(), "Готово: перетащите или выберите файл.")
+            self.assertEqual(self.untranslated(), [])
+
+            example = (pathlib.Path(ARGS.examples) / "articles.txt").read_bytes()
+            source = self.write("ru-problems.txt", example[:600].rsplit(b"\n", 1)[0] + b"\n" +
+                                b"\r\n".join(PROBLEM_LINES) + b"\r\n")
+            self.drop(source)
+            messages = self.driver.execute_script(
+                "return [...document.querySelectorAll('#diagnostics-list .message')]"
+                ".map((m) => m.textContent)")
+            self.assertIn("неожиданный знак 'A' в 'itemCode': прочитано 46000000000, а поля с "
+                          "'field3' по 'field13' принимают значение 0", messages)
+            self.assertIn("PLU 12 повторяет более ранний товар этого файла: на весах остаётся "
+                          "последний", messages)
+            self.assertEqual(len(messages), len(self.check_lines(source)))
+            self.assertRegex(self.text("diagnostics-count"), r"^\d+ предупреждени[йея]")
+            rows = self.table()
+            prices = [row[4] for row in rows if len(row) > 5]
+            self.assertTrue(all("," in p and "." not in p for p in prices), prices)
+            self.assertIn("4600000000042", [row[2] for row in rows])
+            self.assertEqual(self.untranslated(source.name), [])
+            self.screenshot("ru-source-with-problems")
+
+            # A file with warnings asks once before it is saved.
+            warnings = len([line for line in self.check_lines(source) if ": warning:" in line])
+            button = self.driver.find_element(By.CSS_SELECTOR, "[data-download='binary']")
+            self.assertEqual(button.text, "Скачать двоичный файл (%d %s)" % (
+                warnings, "предупреждений" if warnings % 10 >= 5 or warnings % 10 == 0
+                or 11 <= warnings % 100 <= 14 else "предупреждения"))
+            for old in self.downloads.iterdir():
+                old.unlink()
+            button.click()
+            dialog = self.driver.find_element(By.ID, "go-ahead")
+            self.assertTrue(dialog.is_displayed())
+            self.assertTrue(self.text("go-ahead-question").endswith(": всё равно скачать?"))
+            self.assertTrue(self.text("go-ahead-question").startswith("%d " % warnings))
+            self.assertEqual(self.untranslated(source.name), [])
+            self.screenshot("ru-go-ahead", whole=False)
+            ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()  # the keyboard says no
+            self.assertFalse(dialog.is_displayed())
+            self.assertEqual(list(self.downloads.iterdir()), [])
+            name, data = self.download("binary")
+            self.assertEqual(data, self.tool_output("to-binary", source=source))
+            self.act(button.click)  # asked once only
+            self.assertFalse(dialog.is_displayed())
+
+            # No articles, no file for the scale.
+            self.drop(self.write("ru-nothing.txt", b"1,2,3\r\n"))
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[data-download]"), [])
+            self.assertEqual(self.text("actions"), "Товаров нет: для весов скачивать нечего.")
+
+            # An error clears the file before it.
+            self.drop(self.write("ru-a.plu", b"x"), source, expect="failed")
+            self.assertFalse(self.driver.find_element(By.ID, "document").is_displayed())
+            self.assertEqual(self.status(), "Сравниваются только два двоичных файла PLU.")
+
+            # Printed, the shown file is a price list.
+            self.drop(pathlib.Path(ARGS.examples) / "articles.txt")
+            self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": "print"})
+            try:
+                shown = self.driver.execute_script(
+                    "return ['diagnostics', 'open', 'actions'].map((id) =>"
+                    "  getComputedStyle(document.getElementById(id)).display)")
+                self.assertEqual(shown, ["none", "none", "none"])
+                head = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#table th')]"
+                    ".filter((th) => getComputedStyle(th).display !== 'none')"
+                    ".map((th) => th.textContent)")
+                self.assertEqual(head, ["PLU", "Код товара", "Текст", "Цена"])
+                self.screenshot("ru-print")
+            finally:
+                self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
+        finally:
+            self.choose_language("en")
+
+    def test_columns_fit_the_screen(self):
+        self.pick(pathlib.Path(ARGS.examples) / "articles.txt")
+        for all_columns in (False, True):
+            with self.subTest(all_columns=all_columns):
+                if all_columns:
+                    self.driver.find_element(By.ID, "all-columns").click()
+                fits = self.driver.execute_script(
+                    "const s = document.querySelector('#articles .table-scroll');"
+                    "return s.scrollWidth <= s.clientWidth")
+                if not all_columns:
+                    self.assertTrue(fits, "the table scrolls sideways at 1280 px")
+                titles = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#table th')]"
+                    ".filter((th) => th.offsetParent !== null).map((th) => th.title)")
+                self.assertTrue(all(titles), titles)
+        self.driver.find_element(By.ID, "all-columns").click()
 
 
 def main():

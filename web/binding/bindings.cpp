@@ -18,6 +18,7 @@
 #include "binary_to_source.h"
 #include "content_kind.h"
 #include "diagnostic_collector.h"
+#include "diagnostic_values.h"
 #include "file_pieces.h"
 #include "scale_text_check.h"
 #include "source_line.h"
@@ -44,6 +45,8 @@ val IssueRecord(const Diagnostic& issue) {
     val record = val::object();
     record.set("offset", Number(issue.offset));
     record.set("field", issue.field);
+    record.set("expected", issue.expected);
+    record.set("found", issue.found);
     record.set("message", PlacedText(issue));
     return record;
 }
@@ -56,6 +59,15 @@ val DiagnosticRecord(const Diagnostic& d) {
     record.set("line", Number(d.line));
     record.set("column", Number(d.column));
     record.set("message", d.Text());
+    // [name, text] pairs, for the page's own wording of the message.
+    val values = val::array();
+    for (const auto& [name, text] : ValuesOf(d)) {
+        val pair = val::array();
+        pair.call<void>("push", name);
+        pair.call<void>("push", text);
+        values.call<void>("push", pair);
+    }
+    record.set("values", values);
     return record;
 }
 

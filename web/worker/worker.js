@@ -54,6 +54,10 @@ async function open(m, {file, utf8}) {
     if (kind === 'source') {
         answer.report = m.convert('to-binary', kPaths.input, kPaths.table, utf8, kIssueLimit);
         answer.table = tableOf(m, kPaths.table);
+        // What each scale-text download is made with, for its button.
+        answer.targets = {};
+        for (const what of ['scale-text-0', 'scale-text-1'])
+            answer.targets[what] = m.convert(kDownloads[what], kPaths.input, '', utf8, 0);
     } else if (kind === 'scale-text-0') {
         answer.check = m.checkScaleText(kPaths.input, kIssueLimit);
         answer.report = m.convert('from-scale-text', kPaths.input, kPaths.source, utf8, 0);
@@ -74,7 +78,7 @@ async function diff(m, {files}) {
     await writeFile(m, kPaths.second, files[1]);
     const kinds = [m.kindOfFile(kPaths.input), m.kindOfFile(kPaths.second)];
     if (kinds.some((kind) => kind !== 'binary'))
-        throw new Error('Two files are compared only when both are binary PLU files.');
+        throw new Error('not-two-binaries');
     const answer = m.diff(kPaths.input, kPaths.second, kIssueLimit);
     removeFiles(m);
     answer.names = files.map((file) => file.name);
