@@ -106,6 +106,14 @@ const kEnglishDiagnostics = (() => {
         'file-failed': (v) => v.reason,
         'line-too-long': (v) => `the line is longer than ${v.limit} bytes, the most a line may ` +
             'have: the conversion fails',
+        'text-dropped': (v) => `a 14th comma ends the text: '${v.dropped}' after it is dropped`,
+        'control-byte': (v) => `the text holds the control byte ${v.byte}, which is written to ` +
+            `the scale${v.more === '0' ? '' : ` (and ${v.more} more)`}`,
+        'value-changed': (v) => `'${v.field}' = ${v.written} is stored as ${v.stored}, not ` +
+            `${v.exact}: single precision does not hold it`,
+        'space-in-number': (v) => v.form === 'inside'
+            ? `'${v.field}' = '${v.written}' has a space inside its number: it reads ${v.reads}`
+            : `'${v.field}' = '${v.written}' has white space around its number`,
         ...Object.fromEntries(kFindingKinds.map((kind) => [kind, (v) => v.field === undefined
             ? v.text : `${v.field}: expected ${v.expected}, found ${v.found}`])),
     };
@@ -184,6 +192,15 @@ const kRussianDiagnostics = (() => {
             create: 'создать', write: 'записать', replace: 'заменить'})[v.operation]}: ${v.reason}`,
         'line-too-long': (v) => `строка длиннее ${n(v.limit, ['байта', 'байт', 'байт'])} — ` +
             'больше, чем может быть в строке: преобразование не выполнено',
+        'text-dropped': (v) => `14-я запятая завершает текст: '${v.dropped}' после неё ` +
+            'отбрасывается',
+        'control-byte': (v) => `в тексте управляющий байт ${v.byte}, он записывается на весы` +
+            (v.more === '0' ? '' : ` (и ещё ${v.more})`),
+        'value-changed': (v) => `'${v.field}' = ${v.written} хранится как ${v.stored}, а не ` +
+            `${v.exact}: одинарная точность его не вмещает`,
+        'space-in-number': (v) => v.form === 'inside'
+            ? `в числе '${v.field}' = '${v.written}' есть пробел: оно читается как ${v.reads}`
+            : `вокруг числа '${v.field}' = '${v.written}' есть пробельные символы`,
         // A text of the library's own stays as it is.
         ...Object.fromEntries(kFindingKinds.map((kind) => [kind, (v) => v.field === undefined
             ? v.text : `${v.field}: ожидалось ${v.expected}, найдено ${v.found}`])),

@@ -35,6 +35,10 @@ constexpr KindInfo kKinds[] = {
     {K::kScaleTextLine, "scale-text-line", S::kError, P::kLineColumn},
     {K::kScaleTextPairing, "scale-text-pairing", S::kError, P::kLineColumn},
     {K::kScaleTextLineEnd, "scale-text-line-end", S::kWarning, P::kLineColumn},
+    {K::kTextDropped, "text-dropped", S::kWarning, P::kLineColumn},
+    {K::kControlByte, "control-byte", S::kWarning, P::kLineColumn},
+    {K::kValueChanged, "value-changed", S::kWarning, P::kLineColumn},
+    {K::kSpaceInNumber, "space-in-number", S::kNote, P::kLineColumn},
 };
 
 // The table is looked up by the enum's value, so it must hold every kind
@@ -45,7 +49,7 @@ constexpr bool InEnumOrder() {
     return true;
 }
 static_assert(InEnumOrder(), "kKinds lists every DiagnosticKind once, in the enum's order");
-static_assert(static_cast<std::size_t>(K::kScaleTextLineEnd) + 1 == std::size(kKinds),
+static_assert(static_cast<std::size_t>(K::kSpaceInNumber) + 1 == std::size(kKinds),
               "kKinds ends with the enum's last kind");
 
 const KindInfo& InfoOf(DiagnosticKind kind) {

@@ -31,6 +31,10 @@ enum class DiagnosticKind {
     kScaleTextLine,     // a scale-text line of a length no line of its kind has
     kScaleTextPairing,  // a 207 line without its 208 line, or a 208 line alone
     kScaleTextLineEnd,  // a scale-text line that does not end in CR LF
+    kTextDropped,       // text after a 14th comma, which no output holds
+    kControlByte,       // a control byte in a text, written to the scale as it is
+    kValueChanged,      // a decimal that single precision stores as another value
+    kSpaceInNumber,     // white space inside or around a number, which the scan reads past
 };
 
 enum class Severity { kNote, kWarning, kError };

@@ -101,6 +101,8 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
         }
         DescribeNumbers(line, fields, found);
     }
+    DescribeQuietLosses(line, fields, plain ? line.size() : scanEnd_.stoppedAt, layout_.textWidth,
+                        found);
     if (fields.text.size() > layout_.textWidth) {
         const std::size_t dropped = fields.text.size() - layout_.textWidth;
         found.push_back({DiagnosticKind::kTextCut,

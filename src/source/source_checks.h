@@ -12,6 +12,7 @@
 #include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 #include "source/plain_article_fits.h"
+#include "source/quiet_losses.h"
 #include "source/scan_plu_line.h"
 
 namespace pluconv {
@@ -44,7 +45,7 @@ public:
         // The common line: plain bytes in one walk, and nothing to tell.
         if (encoding_ == SourceEncoding::kBytes && FastScanPluLine(line, fields) &&
             (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
-                               !Repeats(fields.pluno)))) {
+                               !MayLoseQuietly(line, fields) && !Repeats(fields.pluno)))) {
             ++summary_.articles;
             return true;
         }
@@ -63,10 +64,7 @@ private:
     bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan);
     std::string_view BeginFile(const SourceLine& line);
 
-    struct Finding {
-        DiagnosticKind kind;
-        LineMessage message;
-    };
+    using Finding = LineFinding;
 
     void Rejected(std::string_view line);
     // Why the scan stopped, and the numbers the output cannot hold.

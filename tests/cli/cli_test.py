@@ -670,6 +670,26 @@ class CheckTest(ToolTest):
                     summary_shown = "" if quiet and status == 0 else f"in: {summary}\n"
                     self.assertRun(result, status, summary_shown, shown.encode())
 
+    def test_what_a_line_loses_in_silence_is_told_and_spaces_alone_pass(self):
+        # source, status, what check shows
+        cases = [
+            (lines(plu(1, b"Big box,more text")), 3,
+             "in:1:39: warning: a 14th comma ends the text: 'more text' after it is dropped\n"),
+            (lines(plu(1, b"Big\0box")), 3,
+             "in:1:34: warning: the text holds the control byte '\\x00', which is written to the "
+             "scale\n"),
+            (lines(b"1,42,0,1234567.89,0,0,0,0,0,0,0,0,0,x"), 3,
+             "in:1:8: warning: 'price' = 1234567.89 is stored as 1234567.88, not 1234567.89: "
+             "single precision does not hold it\n"),
+            (lines(b"1,4 2,0,9.99,0,0,0,0,0,0,0,0,0,x"), 0,
+             "in:1:4: note: 'itemCode' = '4 2' has a space inside its number: it reads 42\n"),
+        ]
+        for source, status, said in cases:
+            with self.subTest(said=said):
+                self.write("in", source)
+                result = self.run_tool("check", "in")
+                self.assertEqual((result.returncode, result.stdout.decode()), (status, said))
+
     def test_quiet_keeps_the_summary_and_the_status(self):
         self.assertRun(self.run_tool("check", "--quiet", "in.txt"), 3, self.PROBLEMS_SUMMARY)
 

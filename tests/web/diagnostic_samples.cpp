@@ -74,6 +74,14 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
     source += "\r\n" + Article("24", kPlain, "Never read");
 
     std::string utf8 = Article("1", kPlain, "Tick \xE2\x9C\x93 and bad \xFF byte");
+    std::string losses = Article("1", kPlain, "Big box,more text") +
+                         Article("2", kPlain,
+                                 "A\x01"
+                                 "B") +
+                         Article("3", kPlain, "C\x02\x03") +
+                         Article("4", "2.675,2,5,0,0,0,16777217,1,0,1", "Pears") +
+                         Article("5", "9.99,2,5,0,0 ,0, 250,1,0,1", "Spaced") + "6,46 00,1," +
+                         kPlain + ",Inside\r\n";
     std::string ahead = "STOP\r\n" + Article("2", kPlain, "After") + Article("3", kPlain, "x");
 
     const std::string binaryPath = dir / "binary.plu";
@@ -96,6 +104,7 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
         {"source to binary", WebConversion::kToBinary, SourceEncoding::kBytes, source},
         {"source to type 1", WebConversion::kToScaleText1, SourceEncoding::kBytes, source},
         {"utf-8 source", WebConversion::kToBinary, SourceEncoding::kUtf8, utf8},
+        {"quiet losses", WebConversion::kToBinary, SourceEncoding::kBytes, losses},
         {"stop line", WebConversion::kToBinary, SourceEncoding::kBytes, ahead},
         {"one line after the end", WebConversion::kToBinary, SourceEncoding::kBytes,
          "\r\n" + Article("2", kPlain, "After")},
