@@ -18,6 +18,7 @@ namespace pluconv::cli {
 namespace {
 
 SourceEncoding EncodingNamed(const std::string& name) {
+    if (name == "auto") return SourceEncoding::kAuto;
     return name == "utf-8" ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
 }
 

@@ -82,12 +82,25 @@ CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std:
             "INTEGER"));
 }
 
-void AddEncodingOption(CLI::App& command, std::string& encoding) {
+// A forward conversion reads its source's texts as `auto` finds them; the
+// read-back writes Windows-1251 unless told otherwise.
+void AddEncodingOption(CLI::App& command, std::string& encoding, bool forward) {
+    if (!forward) {
+        command
+            .add_option("--encoding", encoding,
+                        "how the texts written are encoded: windows-1251 (the scale's bytes, as "
+                        "they stand) or utf-8")
+            ->check(CLI::IsMember({"windows-1251", "utf-8"}))
+            ->capture_default_str();
+        return;
+    }
+    encoding = "auto";
     command
         .add_option("--encoding", encoding,
-                    "how the source's texts are written: windows-1251 (the scale's bytes, as "
-                    "they stand) or utf-8 (converted for the scale)")
-        ->check(CLI::IsMember({"windows-1251", "utf-8"}))
+                    "how the source's texts are written: auto (UTF-8 when the first line with a "
+                    "byte above 0x7F is UTF-8, else the bytes as they stand), windows-1251 (the "
+                    "scale's bytes, as they stand) or utf-8 (converted for the scale)")
+        ->check(CLI::IsMember({"auto", "windows-1251", "utf-8"}))
         ->capture_default_str();
 }
 
@@ -139,7 +152,8 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
                       "say what was converted even when standard error is not a terminal");
     command->add_flag("--allow-empty", args->allowEmpty,
                       "write the output even when an input of something gives no record or line");
-    AddEncodingOption(*command, args->encoding);
+    AddEncodingOption(*command, args->encoding,
+                      conversion.conversion != Conversion::kFromScaleText);
     if (conversion.conversion == Conversion::kToScaleText)
         AddScaleTypeOption(*command, "--type", args->scaleType, "scale type, 0 or 1")->required();
     command->callback([which = conversion.conversion, args, &exitStatus] {
@@ -168,7 +182,7 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
                       "show errors only, and nothing when clean; the exit status still tells");
     command->add_flag("--strict", args->strict,
                       "as without it: a warning or an error fails (exit 3), a note never does");
-    AddEncodingOption(*command, args->encoding);
+    AddEncodingOption(*command, args->encoding, true);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 

@@ -101,8 +101,16 @@ const kEnglishDiagnostics = (() => {
             'file, not source text',
         'repeated-plu': (v) => `PLU ${v.pluno} repeats an earlier article of this file: the ` +
             'later one wins on the scale',
-        'encoding': (v) => (v.character ? `the character ${v.character} has no Windows-1251 form`
-            : 'invalid UTF-8') + ": written as '?'",
+        'encoding': (v) => v.form === 'looks-like-windows-1251'
+            ? 'the first line with a byte above 0x7F is not UTF-8 and looks like Windows-1251: ' +
+                "what is not UTF-8, or has no Windows-1251 form, is written as '?', told here " +
+                'once for the whole source (--encoding auto keeps the bytes)'
+            : (v.character ? `the character ${v.character} has no Windows-1251 form`
+                : 'invalid UTF-8') + ": written as '?'",
+        'utf-8-recognised': (v) => (v.by === 'mark'
+            ? 'the source starts with a UTF-8 byte-order mark'
+            : 'the source is UTF-8, as this line shows') + ': its texts are converted to ' +
+            'Windows-1251 (--encoding windows-1251 keeps the bytes as they stand)',
         'file-failed': (v) => v.reason,
         'line-too-long': (v) => `the line is longer than ${v.limit} bytes, the most a line may ` +
             'have: the conversion fails',
@@ -186,8 +194,16 @@ const kRussianDiagnostics = (() => {
             'файл PLU, а не исходный текст',
         'repeated-plu': (v) => `PLU ${v.pluno} повторяет более ранний товар этого файла: на ` +
             'весах остаётся последний',
-        'encoding': (v) => (v.character ? `у символа ${v.character} нет формы в Windows-1251`
-            : 'неверный UTF-8') + ": записан знак '?'",
+        'encoding': (v) => v.form === 'looks-like-windows-1251'
+            ? 'первая строка с байтом больше 0x7F — не UTF-8 и похожа на Windows-1251: всё, ' +
+                "что не UTF-8 или не имеет формы в Windows-1251, записывается знаком '?'; " +
+                'сказано один раз на весь файл (--encoding auto сохраняет байты)'
+            : (v.character ? `у символа ${v.character} нет формы в Windows-1251`
+                : 'неверный UTF-8') + ": записан знак '?'",
+        'utf-8-recognised': (v) => (v.by === 'mark'
+            ? 'файл начинается с метки порядка байтов UTF-8'
+            : 'исходный текст в UTF-8, как показывает эта строка') + ': его тексты ' +
+            'преобразуются в Windows-1251 (--encoding windows-1251 оставляет байты как есть)',
         'file-failed': (v) => `файл не удалось ${({open: 'открыть', read: 'прочитать',
             create: 'создать', write: 'записать', replace: 'заменить'})[v.operation]}: ${v.reason}`,
         'line-too-long': (v) => `строка длиннее ${n(v.limit, ['байта', 'байт', 'байт'])} — ` +

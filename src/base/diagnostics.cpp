@@ -39,6 +39,7 @@ constexpr KindInfo kKinds[] = {
     {K::kControlByte, "control-byte", S::kWarning, P::kLineColumn},
     {K::kValueChanged, "value-changed", S::kWarning, P::kLineColumn},
     {K::kSpaceInNumber, "space-in-number", S::kNote, P::kLineColumn},
+    {K::kUtf8Recognised, "utf-8-recognised", S::kNote, P::kLineColumn},
 };
 
 // The table is looked up by the enum's value, so it must hold every kind
@@ -49,7 +50,7 @@ constexpr bool InEnumOrder() {
     return true;
 }
 static_assert(InEnumOrder(), "kKinds lists every DiagnosticKind once, in the enum's order");
-static_assert(static_cast<std::size_t>(K::kSpaceInNumber) + 1 == std::size(kKinds),
+static_assert(static_cast<std::size_t>(K::kUtf8Recognised) + 1 == std::size(kKinds),
               "kKinds ends with the enum's last kind");
 
 const KindInfo& InfoOf(DiagnosticKind kind) {

@@ -35,6 +35,7 @@ enum class DiagnosticKind {
     kControlByte,       // a control byte in a text, written to the scale as it is
     kValueChanged,      // a decimal that single precision stores as another value
     kSpaceInNumber,     // white space inside or around a number, which the scan reads past
+    kUtf8Recognised,    // a source taken as UTF-8, by its mark or its first line above ASCII
 };
 
 enum class Severity { kNote, kWarning, kError };

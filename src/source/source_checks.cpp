@@ -42,7 +42,11 @@ SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layo
     : reader_(conversion.reader),
       diagnostics_(conversion.diagnostics),
       summary_(conversion.summary),
-      encoding_(conversion.encoding),
+      encoding_(conversion.encoding == SourceEncoding::kAuto ? SourceEncoding::kBytes
+                                                             : conversion.encoding),
+      pending_(conversion.encoding == SourceEncoding::kAuto   ? Pending::kDecide
+               : conversion.encoding == SourceEncoding::kUtf8 ? Pending::kCheckUtf8
+                                                              : Pending::kNothing),
       layout_(layout),
       largest_(LargestStored(layout)),
       plainFits_(plainFits) {
@@ -55,9 +59,14 @@ void SourceChecks::Report(DiagnosticKind kind, std::size_t column, std::string m
 }
 
 std::string_view SourceChecks::BeginFile(const SourceLine& line) {
-    if (encoding_ == SourceEncoding::kUtf8 && line.text.starts_with(kUtf8Mark))
-        return line.text.substr(kUtf8Mark.size());
+    if (pending_ == Pending::kDecide && line.text.starts_with(kUtf8Mark)) DecideByMark();
+    if (encoding_ == SourceEncoding::kUtf8 && line.text.starts_with(kUtf8Mark)) {
+        const std::string_view text = line.text.substr(kUtf8Mark.size());
+        if (pending_ != Pending::kNothing) DecideEncoding(text);
+        return text;
+    }
     if (diagnostics_) CheckFirstLine(line.text);
+    if (pending_ != Pending::kNothing) DecideEncoding(line.text);
     return line.text;
 }
 
@@ -206,6 +215,7 @@ std::string_view SourceChecks::ForScale(std::string_view line, std::string_view 
     Utf8ToCp1251(text, text_, diagnostics_ ? &problems : nullptr);
     const auto textColumn = static_cast<std::size_t>(text.data() - line.data()) + 1;
     for (const EncodingProblem& problem : problems) {
+        if (quietEncoding_) break;
         std::string what;
         std::string code;
         if (problem.codePoint == 0) {

@@ -34,7 +34,9 @@ public:
     // Every line read comes here first. Returns the line to convert: a UTF-8
     // source loses its byte-order mark.
     std::string_view Begin(const SourceLine& line) {
-        return reader_.LineNumber() == 1 ? BeginFile(line) : line.text;
+        if (reader_.LineNumber() == 1) return BeginFile(line);
+        if (pending_ != Pending::kNothing) DecideEncoding(line.text);
+        return line.text;
     }
 
     // Scans a PLU line into all of `fields` with `scan` (the tolerant scan,
@@ -63,6 +65,11 @@ private:
 
     bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan);
     std::string_view BeginFile(const SourceLine& line);
+    // At the first line with a byte above 0x7F: takes the source as UTF-8
+    // or as bytes, or says once that a forced UTF-8 looks otherwise.
+    void DecideEncoding(std::string_view line);
+    // A byte-order mark decides at once.
+    void DecideByMark();
 
     using Finding = LineFinding;
 
@@ -91,7 +98,10 @@ private:
     LineReader& reader_;
     Diagnostics& diagnostics_;
     ConversionSummary& summary_;
-    const SourceEncoding encoding_;
+    SourceEncoding encoding_;  // kBytes until kAuto is decided
+    enum class Pending : std::uint8_t { kNothing, kDecide, kCheckUtf8 };
+    Pending pending_;
+    bool quietEncoding_ = false;  // told once that the source is not UTF-8
     const StorageLayout& layout_;
     const std::array<std::int64_t, 13> largest_;
     const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article

@@ -495,7 +495,10 @@ class EncodingTest(ToolTest):
         first_pluno = result.stdout[len(MAGIC) + BLOCK_HEADER_SIZE :][:4]
         self.assertEqual(first_pluno, (1).to_bytes(4, "little"))
 
+        # Unless the bytes are taken as they stand, the mark decides for UTF-8.
         result = self.run_tool("check", "in.txt")
+        self.assertEqual(result.stdout.decode().splitlines()[0], AUTO_MARK_NOTE.format("in.txt"))
+        result = self.run_tool("check", "--encoding", "windows-1251", "in.txt")
         self.assertEqual(
             result.stdout.decode().splitlines()[:2],
             [
@@ -519,6 +522,56 @@ class EncodingTest(ToolTest):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 texts = [line.rsplit(b",", 1)[1] for line in result.stdout.splitlines()]
                 self.assertEqual(texts, expected)
+
+
+AUTO_MARK_NOTE = (
+    "{}:1:1: note: the source starts with a UTF-8 byte-order mark: its texts are converted to "
+    "Windows-1251 (--encoding windows-1251 keeps the bytes as they stand)"
+)
+AUTO_LINE_NOTE = (
+    "{}:{}:{}: note: the source is UTF-8, as this line shows: its texts are converted to "
+    "Windows-1251 (--encoding windows-1251 keeps the bytes as they stand)\n"
+)
+LOOKS_LIKE_1251 = (
+    "{}:{}:{}: warning: the first line with a byte above 0x7F is not UTF-8 and looks like "
+    "Windows-1251: what is not UTF-8, or has no Windows-1251 form, is written as '?', told here "
+    "once for the whole source (--encoding auto keeps the bytes)\n"
+)
+
+
+class EncodingAutoTest(ToolTest):
+    """The default takes a source as UTF-8 only when its first line above ASCII is UTF-8."""
+
+    def test_each_source_is_taken_as_its_first_line_above_ascii_shows(self):
+        apples = "Яблоки".encode()
+        apples_1251 = "Яблоки".encode("cp1251")
+        honey = "Мёд".encode("cp1251")  # CC B8 E4: its first two bytes alone look like UTF-8
+        ascii_lines = [plu(n, b"Plain") for n in range(10001, 30001)]  # over 1 MiB
+        # name, source, --encoding, the texts on the scale, what is said
+        cases = [
+            ("utf-8", lines(plu(1, b"Plain"), plu(2, apples)), "auto", [b"Plain", apples_1251],
+             AUTO_LINE_NOTE.format("in", 2, 31)),
+            ("utf-8 with a mark", b"\xef\xbb\xbf" + lines(plu(1, apples)), "auto", [apples_1251],
+             AUTO_MARK_NOTE.format("in") + "\n"),
+            ("Мёд in windows-1251", lines(plu(1, honey), plu(2, apples)), "auto",
+             [honey, apples], ""),
+            ("МЁД in windows-1251", lines(plu(1, "МЁД".encode("cp1251"))), "auto",
+             ["МЁД".encode("cp1251")], ""),
+            ("one late utf-8 line", lines(*ascii_lines, plu(30001, apples)), "auto",
+             [b"Plain"] * len(ascii_lines) + [apples_1251],
+             AUTO_LINE_NOTE.format("in", len(ascii_lines) + 1, 35)),
+            ("utf-8 forced on windows-1251", lines(plu(1, honey), plu(2, honey)), "utf-8",
+             [b"??", b"??"], LOOKS_LIKE_1251.format("in", 1, 31)),
+            ("windows-1251 forced on utf-8", lines(plu(1, apples)), "windows-1251", [apples], ""),
+        ]
+        for name, source, encoding, texts, said in cases:
+            with self.subTest(case=name):
+                self.write("in", source)
+                args = ["to-scale-text", "--type", "0", "--encoding", encoding, "in", "out"]
+                result = self.run_tool(*args)
+                self.assertEqual((result.returncode, result.stderr.decode()), (0, said))
+                self.assertEqual(scale_text_texts(28)(self.read("out")),
+                                 [text.ljust(28) for text in texts])
 
 
 class StrictAndQuietTest(ToolTest):

@@ -1,0 +1,67 @@
+#include "base/line_encoding.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace pluconv {
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+std::size_t FirstHighByte(std::string_view line) {
+    std::size_t at = 0;
+    // Eight bytes at a time: nearly every line of a source is ASCII.
+    for (; at + 8 <= line.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, line.data() + at, sizeof word);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (at < line.size() && static_cast<unsigned char>(line[at]) < 0x80) ++at;
+    return at;
+}
+
+// The length of the valid UTF-8 sequence at `at`, or 0.
+std::size_t SequenceAt(std::string_view line, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(line[at + i]); };
+    const unsigned lead = byte(0);
+    std::size_t length = 0;
+    unsigned low = 0x80;  // the least and most the second byte may be
+    unsigned high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (at + length > line.size()) return 0;
+    if (byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
+}
+
+}  // namespace
+
+LineEncodingFound EncodingOfLine(std::string_view line) {
+    const std::size_t first = FirstHighByte(line);
+    if (first == line.size()) return {LineEncoding::kAscii, first};
+    for (std::size_t at = first; at < line.size();) {
+        if (static_cast<unsigned char>(line[at]) < 0x80) {
+            ++at;
+            continue;
+        }
+        const std::size_t length = SequenceAt(line, at);
+        if (length == 0) return {LineEncoding::kNotUtf8, first};
+        at += length;
+    }
+    return {LineEncoding::kUtf8, first};
+}
+
+}  // namespace pluconv
