@@ -103,7 +103,7 @@ private:
     Pending pending_;
     bool quietEncoding_ = false;  // told once that the source is not UTF-8
     const StorageLayout& layout_;
-    const std::array<std::int64_t, 13> largest_;
+    const std::array<std::int64_t, kNumericFieldCount> largest_;
     const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article
     ScanEnd scanEnd_;
     std::vector<std::uint64_t> seenPlu_;  // one bit per PLU number below kTrackedPlu
