@@ -96,8 +96,9 @@ typedef struct pluconv_error {
 #define PLUCONV_CSV_COMMA 0
 #define PLUCONV_CSV_SEMICOLON 1
 
-/* How the source's texts are written. Auto is not in this build yet: it
- * fails with result 1. */
+/* How the source's texts are written. Auto takes the source as UTF-8 when
+ * its first line with a byte above 0x7F is UTF-8 (or it starts with a UTF-8
+ * byte-order mark), else as the bytes stand. */
 #define PLUCONV_ENCODING_WINDOWS_1251 0 /* the scale's bytes, as they stand */
 #define PLUCONV_ENCODING_UTF8 1         /* converted for the scale */
 #define PLUCONV_ENCODING_AUTO 2
@@ -128,7 +129,12 @@ typedef struct pluconv_error {
 #define PLUCONV_KIND_SCALE_TEXT_LINE 17     /* "scale-text-line" */
 #define PLUCONV_KIND_SCALE_TEXT_PAIRING 18  /* "scale-text-pairing" */
 #define PLUCONV_KIND_SCALE_TEXT_LINE_END 19 /* "scale-text-line-end" */
-#define PLUCONV_KIND_COUNT 20
+#define PLUCONV_KIND_TEXT_DROPPED 20        /* "text-dropped" */
+#define PLUCONV_KIND_CONTROL_BYTE 21        /* "control-byte" */
+#define PLUCONV_KIND_VALUE_CHANGED 22       /* "value-changed" */
+#define PLUCONV_KIND_SPACE_IN_NUMBER 23     /* "space-in-number" */
+#define PLUCONV_KIND_UTF8_RECOGNISED 24     /* "utf-8-recognised" */
+#define PLUCONV_KIND_COUNT 25
 
 /* "too-few-commas" and so on; NULL for a number that is no kind. */
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_kind_name(int kind);

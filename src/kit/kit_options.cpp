@@ -47,8 +47,7 @@ ReadOptions ReadKitOptions(const pluconv_options* given) {
             k.encoding = SourceEncoding::kUtf8;
             break;
         case PLUCONV_ENCODING_AUTO:
-            if (read.unsupported.empty())
-                read.unsupported = "encoding auto is not supported by this build";
+            k.encoding = SourceEncoding::kAuto;
             break;
         default:
             if (read.unsupported.empty())

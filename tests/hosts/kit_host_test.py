@@ -51,6 +51,7 @@ CHECKS = [
     ("ошибки.txt", "0", "windows-1251"),
     ("метка.txt", "binary", "windows-1251"),
     ("юникод.txt", "binary", "utf-8"),
+    ("юникод.txt", "binary", "auto"),
     ("двоичный.plu", "binary", "windows-1251"),
     ("нет такого.txt", "binary", "windows-1251"),
 ]
@@ -61,6 +62,7 @@ CONVERSIONS = [
     ("to-scale-text", "0", "windows-1251", "товары.txt", ["to-scale-text", "--type", "0"]),
     ("to-scale-text", "1", "windows-1251", "товары.txt", ["to-scale-text", "--type", "1"]),
     ("to-binary", "0", "utf-8", "юникод.txt", ["to-binary", "--encoding", "utf-8"]),
+    ("to-binary", "0", "auto", "юникод.txt", ["to-binary"]),
     ("from-scale-text", "0", "windows-1251", "шкала.txt", ["from-scale-text"]),
 ]
 
@@ -93,8 +95,6 @@ FAILURES = [
                                     "товары.txt", "назад.txt"], 1, "",
      "error 1 : товары.txt: is PLU source text, not type-0 scale text (force converts it as it "
      "is)\n", ["назад.txt"]),
-    ("encoding auto", ["convert", "to-binary", "0", "auto", "0", "0", "товары.txt", "авто.plu"], 1,
-     "", "error 1 : : encoding auto is not supported by this build\n", ["авто.plu"]),
     ("reading a missing binary file", ["read", "нет.plu"], 1, "",
      "error 1 open: нет.plu: {not_found}\n", []),
     ("diff with a missing file", ["diff", "a.plu", "нет.plu"], 1, "",
@@ -248,10 +248,12 @@ def check_conversions(options, runner, problems):
                 problems.append("%s: exit %d, %r" % (name, run.returncode, run.stderr))
             elif read(path(options, args[-1])) != expected:
                 problems.append("%s: not the tool's bytes" % name)
-    # Forced, a binary source is converted, and told as the tool tells it.
+    # Forced, a binary source is converted, and told as the tool tells it; it
+    # converts to nothing, which the tool writes only when allowed to.
     run = runner.host(["convert", "to-binary", "0", "windows-1251", "0", "1", "двоичный.plu",
                        "принято.plu"])
-    tool = runner.tool(["to-binary", "--force", "двоичный.plu", "принято тулом.plu"])
+    tool = runner.tool(["to-binary", "--force", "--allow-empty", "двоичный.plu",
+                        "принято тулом.plu"])
     if (run.returncode, run.stdout) != (tool.returncode, tool.stderr) or \
             read(path(options, "принято.plu")) != read(path(options, "принято тулом.plu")):
         problems.append("force: a binary source: the host exit %d, %r; the tool exit %d, %r"
