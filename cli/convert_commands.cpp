@@ -77,8 +77,7 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
         if (const auto refused = RefuseScaleType("--type", args.scaleType)) return *refused;
     }
     const ConversionRules rules = RulesOf(conversion);
-    if (const auto refusal = RefusalFor({args.input, args.output},
-                                        {rules.inputKind, rules.outputKind, args.force})) {
+    if (const auto refusal = RefusalFor({args.input, args.output}, {rules.inputKind, args.force})) {
         WriteError("pluconv: " + *refusal + "\n");
         return kExitFileFailed;
     }
@@ -105,8 +104,11 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     options.input = args.input == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = args.output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
     options.encoding = EncodingNamed(args.encoding);
+    options.pathEncoding = platform::PathEncoding::kUtf8;
     InterruptCleanup cleanup;
     options.temporaryFiles = &cleanup;
+    const TargetKindCheck targetCheck(rules.outputKind);
+    if (!args.force) options.replaceCheck = &targetCheck;
     CPluConverter converter;
     converter.SetInputPath(args.input.c_str());
     converter.SetOutputPath(args.output.c_str());
@@ -153,6 +155,7 @@ int RunCheck(const CheckArguments& args) {
     options.input = args.source == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = OutputSink::kNothing;
     options.encoding = EncodingNamed(args.encoding);
+    options.pathEncoding = platform::PathEncoding::kUtf8;
     CPluConverter converter;
     converter.SetInputPath(args.source.c_str());
     converter.SetOptions(options);

@@ -2,11 +2,16 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "console.h"
 #include "convert/module_state.h"
 #include "pluconv.h"
+#include "standard_output.h"
+#if defined(_WIN32)
+#include "win32/wide_text.h"
+#endif
 
 // The tool's usage, its options as CLI11 parses them, and the dispatch to the
 // sub-commands (convert_commands.cpp, dump/dump_command.cpp).
@@ -226,10 +231,13 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
     });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tool, given its arguments in UTF-8.
+int RunTool(const std::vector<std::string>& arguments) {
     const pluconv::ModuleStateGuard console(kConsole);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    const int argc = static_cast<int>(pointers.size());
+    const char* const* argv = pointers.data();
     if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1]))
         return UsageError(std::string("unknown command '") + argv[1] + "'");
 
@@ -248,9 +256,25 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
-        return app.exit(done);  // --help or --version
+        return FinishStandardOutput(app.exit(done));  // --help or --version
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }
-    return exitStatus;
+    return FinishStandardOutput(exitStatus);
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// The arguments in UTF-16, which hold any file name whatever the ANSI code
+// page: in `char** argv` a name the code page lacks would be another name.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(pluconv::cli::Utf8Of(argv[i]));
+    return RunTool(arguments);
+}
+#else
+int main(int argc, char** argv) {
+    return RunTool(std::vector<std::string>(argv, argv + argc));
+}
+#endif

@@ -129,12 +129,13 @@ typedef struct pluconv_error {
 #define PLUCONV_KIND_SCALE_TEXT_LINE 17     /* "scale-text-line" */
 #define PLUCONV_KIND_SCALE_TEXT_PAIRING 18  /* "scale-text-pairing" */
 #define PLUCONV_KIND_SCALE_TEXT_LINE_END 19 /* "scale-text-line-end" */
-#define PLUCONV_KIND_TEXT_DROPPED 20        /* "text-dropped" */
-#define PLUCONV_KIND_CONTROL_BYTE 21        /* "control-byte" */
-#define PLUCONV_KIND_VALUE_CHANGED 22       /* "value-changed" */
-#define PLUCONV_KIND_SPACE_IN_NUMBER 23     /* "space-in-number" */
-#define PLUCONV_KIND_UTF8_RECOGNISED 24     /* "utf-8-recognised" */
-#define PLUCONV_KIND_COUNT 25
+#define PLUCONV_KIND_STALE_TEMPORARY 20     /* "stale-temporary" */
+#define PLUCONV_KIND_TEXT_DROPPED 21        /* "text-dropped" */
+#define PLUCONV_KIND_CONTROL_BYTE 22        /* "control-byte" */
+#define PLUCONV_KIND_VALUE_CHANGED 23       /* "value-changed" */
+#define PLUCONV_KIND_SPACE_IN_NUMBER 24     /* "space-in-number" */
+#define PLUCONV_KIND_UTF8_RECOGNISED 25     /* "utf-8-recognised" */
+#define PLUCONV_KIND_COUNT 26
 
 /* "too-few-commas" and so on; NULL for a number that is no kind. */
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_kind_name(int kind);

@@ -112,6 +112,8 @@ const kEnglishDiagnostics = (() => {
             : 'the source is UTF-8, as this line shows') + ': its texts are converted to ' +
             'Windows-1251 (--encoding windows-1251 keeps the bytes as they stand)',
         'file-failed': (v) => v.reason,
+        'stale-temporary': (v) => `removed ${v.name} beside it, a temporary file of a ` +
+            'conversion that never finished',
         'line-too-long': (v) => `the line is longer than ${v.limit} bytes, the most a line may ` +
             'have: the conversion fails',
         'text-dropped': (v) => `a 14th comma ends the text: '${v.dropped}' after it is dropped`,
@@ -206,6 +208,8 @@ const kRussianDiagnostics = (() => {
             'преобразуются в Windows-1251 (--encoding windows-1251 оставляет байты как есть)',
         'file-failed': (v) => `файл не удалось ${({open: 'открыть', read: 'прочитать',
             create: 'создать', write: 'записать', replace: 'заменить'})[v.operation]}: ${v.reason}`,
+        'stale-temporary': (v) => `удалён ${v.name} рядом с ним — временный файл ` +
+            'преобразования, которое не завершилось',
         'line-too-long': (v) => `строка длиннее ${n(v.limit, ['байта', 'байт', 'байт'])} — ` +
             'больше, чем может быть в строке: преобразование не выполнено',
         'text-dropped': (v) => `14-я запятая завершает текст: '${v.dropped}' после неё ` +

@@ -56,7 +56,8 @@ public:
     explicit DumpOutput(Mode mode) : mode_(mode) {}
 
     void Append(std::string_view text);
-    // Writes what is gathered; false, after saying why, once a write failed.
+    // Writes what is gathered; false once a write failed, which the tool's
+    // standard output has told of.
     bool Flush();
 
 private:

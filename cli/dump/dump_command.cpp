@@ -41,7 +41,7 @@ int RunDump(const DumpArguments& args) {
 
 bool DumpInput::Open(const std::string& path) {
     name_ = DisplayName(path, true);
-    if (path != "-") return file_.Open(path.c_str()) || Failed();
+    if (path != "-") return file_.Open(path.c_str(), platform::PathEncoding::kUtf8) || Failed();
     file_.OpenStandardInput();
     return true;
 }
@@ -62,22 +62,14 @@ bool DumpInput::Failed() {
 }
 
 void DumpOutput::Append(std::string_view text) {
+    if (failed_) return;
     pending_ += text;
     if (pending_.size() >= kPieceSize) Flush();
 }
 
 bool DumpOutput::Flush() {
-    if (!failed_ && !pending_.empty()) {
-        if (mode_ == Mode::kText) {
-            WriteOutput(pending_);
-        } else {
-            if (!platform::WriteAll(platform::StandardOutput(), pending_.data(), pending_.size())) {
-                failed_ = true;
-                WriteError("pluconv: <stdout>: " + platform::ErrorText(platform::LastError()) +
-                           "\n");
-            }
-        }
-    }
+    if (!failed_ && !pending_.empty())
+        failed_ = !(mode_ == Mode::kText ? WriteOutput(pending_) : WriteOutputBytes(pending_));
     pending_.clear();
     return !failed_;
 }

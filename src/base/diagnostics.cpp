@@ -35,6 +35,7 @@ constexpr KindInfo kKinds[] = {
     {K::kScaleTextLine, "scale-text-line", S::kError, P::kLineColumn},
     {K::kScaleTextPairing, "scale-text-pairing", S::kError, P::kLineColumn},
     {K::kScaleTextLineEnd, "scale-text-line-end", S::kWarning, P::kLineColumn},
+    {K::kStaleTemporary, "stale-temporary", S::kNote, P::kFile},
     {K::kTextDropped, "text-dropped", S::kWarning, P::kLineColumn},
     {K::kControlByte, "control-byte", S::kWarning, P::kLineColumn},
     {K::kValueChanged, "value-changed", S::kWarning, P::kLineColumn},
@@ -159,6 +160,15 @@ void Diagnostics::ReportFileFailed(DiagnosticFile file, const char* operation, s
              .message = std::move(reason),
              .operation = operation,
              .values = std::move(values)});
+}
+
+void Diagnostics::ReportStaleTemporary(std::string_view name) {
+    if (observer_ == nullptr) return;
+    Deliver({.kind = DiagnosticKind::kStaleTemporary,
+             .file = DiagnosticFile::kOutput,
+             .message = "removed " + std::string(name) +
+                        " beside it, a temporary file of a conversion that never finished",
+             .values = {{"name", std::string(name)}}});
 }
 
 void Diagnostics::Deliver(const Diagnostic& diagnostic) {

@@ -31,6 +31,7 @@ enum class DiagnosticKind {
     kScaleTextLine,     // a scale-text line of a length no line of its kind has
     kScaleTextPairing,  // a 207 line without its 208 line, or a 208 line alone
     kScaleTextLineEnd,  // a scale-text line that does not end in CR LF
+    kStaleTemporary,    // a temporary file that a conversion left behind, removed
     kTextDropped,       // text after a 14th comma, which no output holds
     kControlByte,       // a control byte in a text, written to the scale as it is
     kValueChanged,      // a decimal that single precision stores as another value
@@ -143,6 +144,8 @@ public:
     void Report(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message,
                 DiagnosticValues values = {});
     void ReportFileFailed(DiagnosticFile file, const char* operation, std::string reason);
+    // A stale temporary file `name`, beside the output, was removed.
+    void ReportStaleTemporary(std::string_view name);
     void Finish(const ConversionSummary& summary);
 
 private:

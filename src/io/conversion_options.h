@@ -8,6 +8,7 @@
 namespace pluconv {
 
 class DiagnosticObserver;
+class ReplaceCheck;
 class TemporaryFileWatcher;
 
 // kMemory: the bytes the options hold, for a host that has the file in memory.
@@ -28,6 +29,8 @@ struct ConversionOptions {
     SourceEncoding encoding = SourceEncoding::kBytes;
     // Told where the output's temporary file is; borrowed.
     TemporaryFileWatcher* temporaryFiles = nullptr;
+    // Asked before an existing file is replaced; borrowed.
+    const ReplaceCheck* replaceCheck = nullptr;
     // InputSource::kMemory reads these bytes, borrowed like the paths.
     std::string_view inputBytes;
     // OutputSink::kMemory writes here; it holds the whole output only when

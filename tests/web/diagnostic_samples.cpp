@@ -187,5 +187,9 @@ int main() {
     web::RunConversion(web::WebConversion::kToBinary, dir / "no such file", "",
                        SourceEncoding::kBytes, missing);
     for (const Diagnostic& d : missing.Kept()) web::Print(d, "missing file");
+    // Only a named temporary file is ever left behind, which no page makes.
+    web::DiagnosticCollector stale(10);
+    Diagnostics(&stale).ReportStaleTemporary(".pluconv-1-0000000000.tmp");
+    for (const Diagnostic& d : stale.Kept()) web::Print(d, "stale temporary file");
     return 0;
 }

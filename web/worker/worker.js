@@ -1,10 +1,15 @@
 // The page's requests, answered in turn by the library built to
-// WebAssembly. Files live in the module's memory file system only.
+// WebAssembly. The dropped files are read where they are, a piece at a
+// time (WORKERFS), rather than copied into the module's memory beside the
+// copy that reading them whole would make; what the library writes lives in
+// the module's memory file system only.
 
 const kIssueLimit = 1000;
+const kDropped = '/dropped';
+const kDroppedNames = ['input', 'second'];
 const kPaths = {
-    input: '/input',
-    second: '/second',
+    input: `${kDropped}/input`,
+    second: `${kDropped}/second`,
     table: '/table.plu',
     source: '/source.txt',
     output: '/output',
@@ -17,6 +22,7 @@ const kDownloads = {
 
 let modulePromise = null;
 let opened = null;  // {kind, utf8, table}
+let mounted = false;
 
 function library() {
     modulePromise = modulePromise || createPluconv();
@@ -24,8 +30,10 @@ function library() {
 }
 
 function removeFiles(m) {
+    if (mounted) m.FS.unmount(kDropped);
+    mounted = false;
     for (const path of Object.values(kPaths)) {
-        if (m.FS.analyzePath(path).exists) m.FS.unlink(path);
+        if (!path.startsWith(`${kDropped}/`) && m.FS.analyzePath(path).exists) m.FS.unlink(path);
     }
 }
 
@@ -35,8 +43,12 @@ function close(m) {
     removeFiles(m);
 }
 
-async function writeFile(m, path, file) {
-    m.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()), {canOwn: true});
+// The files as kPaths.input and kPaths.second, whatever their own names.
+function mountFiles(m, files) {
+    if (!m.FS.analyzePath(kDropped).exists) m.FS.mkdir(kDropped);
+    const blobs = files.map((data, i) => ({name: kDroppedNames[i], data}));
+    m.FS.mount(m.FS.filesystems.WORKERFS, {blobs}, kDropped);
+    mounted = true;
 }
 
 function tableOf(m, path) {
@@ -47,7 +59,7 @@ function tableOf(m, path) {
 async function open(m, {file, utf8}) {
     close(m);
     const started = performance.now();
-    await writeFile(m, kPaths.input, file);
+    mountFiles(m, [file]);
     const kind = m.kindOfFile(kPaths.input);
     opened = {kind, utf8, table: null};
     const answer = {kind, name: file.name, size: file.size};
@@ -74,8 +86,7 @@ async function open(m, {file, utf8}) {
 async function diff(m, {files}) {
     close(m);
     const started = performance.now();
-    await writeFile(m, kPaths.input, files[0]);
-    await writeFile(m, kPaths.second, files[1]);
+    mountFiles(m, files);
     const kinds = [m.kindOfFile(kPaths.input), m.kindOfFile(kPaths.second)];
     if (kinds.some((kind) => kind !== 'binary'))
         throw new Error('not-two-binaries');

@@ -49,6 +49,7 @@ constexpr KindCase kHeaderKinds[] = {
     {PLUCONV_KIND_SCALE_TEXT_LINE, "scale-text-line"},
     {PLUCONV_KIND_SCALE_TEXT_PAIRING, "scale-text-pairing"},
     {PLUCONV_KIND_SCALE_TEXT_LINE_END, "scale-text-line-end"},
+    {PLUCONV_KIND_STALE_TEMPORARY, "stale-temporary"},
     {PLUCONV_KIND_TEXT_DROPPED, "text-dropped"},
     {PLUCONV_KIND_CONTROL_BYTE, "control-byte"},
     {PLUCONV_KIND_VALUE_CHANGED, "value-changed"},
