@@ -10,6 +10,7 @@
 #include "empty_result.h"
 #include "interrupt_cleanup.h"
 #include "io/result_code.h"
+#include "standard_input_head.h"
 #include "summary_line.h"
 #include "target_guard.h"
 
@@ -81,14 +82,26 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
         WriteError("pluconv: " + *refusal + "\n");
         return kExitFileFailed;
     }
-    if (args.force && args.input != "-") {
-        const auto mismatch = KindMismatchOf(args.input, rules.inputKind);
+    // Standard input is looked at as a file is, and what was read of it is
+    // handed to the conversion.
+    const bool fromStandardInput = args.input == "-";
+    const std::string head = fromStandardInput ? ReadStandardInputHead() : std::string();
+    const std::string inputName = DisplayName(args.input, true);
+    if (fromStandardInput && !args.force) {
+        if (const auto refusal = InputKindRefusal(inputName, head, rules.inputKind)) {
+            WriteError("pluconv: " + *refusal + "\n");
+            return kExitFileFailed;
+        }
+    }
+    if (args.force) {
+        const auto mismatch = fromStandardInput ? KindMismatchIn(head, rules.inputKind)
+                                                : KindMismatchOf(args.input, rules.inputKind);
         // A binary source has the conversion's own warning.
         if (mismatch && mismatch->kind != FileKind::kBinary)
-            WriteError(ForcedKindWarning(args.input, *mismatch));
+            WriteError(ForcedKindWarning(inputName, *mismatch));
     }
     PrinterSettings settings;
-    settings.inputName = DisplayName(args.input, true);
+    settings.inputName = inputName;
     settings.outputName = DisplayName(args.output, false);
     settings.quiet = args.quiet;
     settings.strict = args.strict;
@@ -101,7 +114,8 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
 
     ConversionOptions options;
     options.observer = &printer;
-    options.input = args.input == "-" ? InputSource::kStandardInput : InputSource::kPath;
+    options.input = fromStandardInput ? InputSource::kStandardInput : InputSource::kPath;
+    options.standardInputHead = head;
     options.output = args.output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
     options.encoding = EncodingNamed(args.encoding);
     options.pathEncoding = platform::PathEncoding::kUtf8;

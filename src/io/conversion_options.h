@@ -25,6 +25,9 @@ enum class SourceEncoding { kBytes, kUtf8, kAuto };
 struct ConversionOptions {
     DiagnosticObserver* observer = nullptr;  // borrowed, like the paths
     InputSource input = InputSource::kPath;
+    // The bytes a caller already took from standard input, to look at them:
+    // read again before the rest. Borrowed.
+    std::string_view standardInputHead{};
     OutputSink output = OutputSink::kPath;
     SourceEncoding encoding = SourceEncoding::kBytes;
     // Told where the output's temporary file is; borrowed.

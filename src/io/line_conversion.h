@@ -46,7 +46,7 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
     try {
         InputFile input;
         if (options.input == InputSource::kStandardInput)
-            input.OpenStandardInput();
+            input.OpenStandardInput(options.standardInputHead);
         else if (options.input == InputSource::kMemory)
             input.OpenMemory(options.inputBytes);
         else if (!input.Open(inputPath, options.pathEncoding))

@@ -307,6 +307,35 @@ class FileKindTest(ToolTest):
                     self.assertTrue(self.exists("new"))
                     os.remove(self.dir / "new")
 
+    def test_standard_input_is_told_by_its_kind_as_a_file_is(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            reads = "PLU source text" if is_source else "type-0 scale text"
+            for kind, (make, hint) in self.KINDS.items():
+                if kind == reads:
+                    continue
+                data = make()
+                self.write("in", data)
+                by_path = self.run_tool(*args, "--force", "--allow-empty", "in", "by path")
+                with self.subTest(conversion=name, kind=kind):
+                    result = self.run_tool(*args, "-", "new", stdin=data)
+                    self.assertRun(result, 1, f"pluconv: <stdin>: is {kind}, not {reads} ({hint}"
+                                   + self.FORCE)
+                    self.assertFalse(self.exists("new"))
+
+                    result = self.run_tool(*args, "--force", "-", "new", stdin=data)
+                    self.assertEqual(result.returncode, 3, result.stderr)
+                    self.assertTrue(result.stderr.decode().startswith(
+                        f"pluconv: <stdin>: warning: is {kind}, not {reads}: converted as it is\n"),
+                        result.stderr)
+                    self.assertFalse(self.exists("new"))
+
+                    # What was looked at is converted too: the bytes of the file's conversion.
+                    result = self.run_tool(*args, "--force", "--allow-empty", "-", "new",
+                                           stdin=data)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(self.read("new"), self.read("by path"))
+                    os.remove(self.dir / "new")
+
     def test_a_source_that_only_starts_like_scale_text_is_converted(self):
         for first in (b"REPEAT_TRS", b"0002600000 copied"):
             with self.subTest(first=first):
@@ -333,6 +362,16 @@ class StandardStreamTest(ToolTest):
                 result = self.run_tool(*args, "-", "-", stdin=data)
                 self.assertRun(result, 0, warning.format("<stdin>"), expected)
                 self.assertEqual(self.listing(), [])
+
+    def test_a_pipe_longer_than_what_is_looked_at_converts_whole(self):
+        # The kind is told from the first 64 KiB; the conversion reads them again.
+        source = lines(*(plu(n, b"Item %d" % n) for n in range(1, 3001)))
+        self.assertGreater(len(source), 64 * 1024)
+        for name, args, is_source, _ in CONVERSIONS:
+            with self.subTest(conversion=name):
+                data = source if is_source else type0_of(source)
+                expected = converted(args, data)[0]
+                self.assertRun(self.run_tool(*args, "-", "-", stdin=data), 0, "", expected)
 
     def test_one_standard_stream_with_one_file(self):
         for name, args, is_source, _ in CONVERSIONS:
