@@ -8,14 +8,27 @@ namespace {
 
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
+std::uint64_t WordAt(std::string_view line, std::size_t at) {
+    std::uint64_t word;
+    std::memcpy(&word, line.data() + at, sizeof word);
+    return word;
+}
+
+// Eight bytes at a time, the last eight over what was looked at: nearly
+// every line of a source is ASCII, and every line is asked until one is not.
+bool IsAscii(std::string_view line) {
+    if (line.size() < 8) {
+        unsigned high = 0;
+        for (const char c : line) high |= static_cast<unsigned char>(c);
+        return high < 0x80;
+    }
+    std::uint64_t high = WordAt(line, line.size() - 8);
+    for (std::size_t at = 0; at + 8 < line.size(); at += 8) high |= WordAt(line, at);
+    return (high & kHighBits) == 0;
+}
+
 std::size_t FirstHighByte(std::string_view line) {
     std::size_t at = 0;
-    // Eight bytes at a time: nearly every line of a source is ASCII.
-    for (; at + 8 <= line.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, line.data() + at, sizeof word);
-        if ((word & kHighBits) != 0) break;
-    }
     while (at < line.size() && static_cast<unsigned char>(line[at]) < 0x80) ++at;
     return at;
 }
@@ -50,8 +63,8 @@ std::size_t SequenceAt(std::string_view line, std::size_t at) {
 }  // namespace
 
 LineEncodingFound EncodingOfLine(std::string_view line) {
+    if (IsAscii(line)) return {LineEncoding::kAscii, line.size()};
     const std::size_t first = FirstHighByte(line);
-    if (first == line.size()) return {LineEncoding::kAscii, first};
     for (std::size_t at = first; at < line.size();) {
         if (static_cast<unsigned char>(line[at]) < 0x80) {
             ++at;

@@ -1,8 +1,9 @@
 #include "source/quiet_losses.h"
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
@@ -23,17 +24,42 @@ constexpr bool IsControl(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
+// Any byte below 0x20 or of 0x7F, eight bytes at a time: asked of every text.
+bool HasControlByte(std::string_view text) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    const auto any = [](std::uint64_t word) {
+        const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;
+        const std::uint64_t del = word ^ (kOnes * 0x7F);
+        return ((below | ((del - kOnes) & ~del & kHighs))) != 0;
+    };
+    const auto wordAt = [&text](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        return word;
+    };
+    if (text.size() < 8) {
+        bool found = false;
+        for (const char c : text) found |= IsControl(c);
+        return found;
+    }
+    for (std::size_t at = 0; at + 8 < text.size(); at += 8)
+        if (any(wordAt(at))) return true;
+    return any(wordAt(text.size() - 8));  // the last eight, over what was looked at
+}
+
 // Whether `value` lies so near a rounding boundary of its scale that the
-// decimal it was read from may round to another side of it.
+// decimal it was read from may round to another side of it. Asked of every
+// line, so it takes no call: the next float up is the next bit pattern.
 bool MayRoundOtherwise(float value, int scale) {
     if (!(value >= 0)) return false;  // negative values and NaN are not judged
     const double scaled = static_cast<double>(value) * scale;
-    const double step =
-        (static_cast<double>(std::nextafter(value, std::numeric_limits<float>::infinity())) -
-         static_cast<double>(value)) *
-        scale;
-    const double fraction = scaled - std::floor(scaled);
-    return std::fabs(fraction - 0.5) <= 2 * step;
+    if (scaled >= 2147483647.0) return true;
+    const float above = std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) + 1);
+    const double step = static_cast<double>(above) * scale - scaled;
+    const double fraction = scaled - static_cast<double>(static_cast<std::int64_t>(scaled));
+    const double distance = fraction > 0.5 ? fraction - 0.5 : 0.5 - fraction;
+    return distance <= 2 * step;
 }
 
 // The field's offsets, its first byte and the comma after it.
@@ -176,7 +202,7 @@ void DescribeControlBytes(std::string_view line, std::string_view rawText, std::
 
 bool MayLoseQuietly(std::string_view line, const PluFields& fields) {
     if (fields.text.data() + fields.text.size() != line.data() + line.size()) return true;
-    if (std::any_of(fields.text.begin(), fields.text.end(), IsControl)) return true;
+    if (HasControlByte(fields.text)) return true;
     return MayRoundOtherwise(fields.price, kPriceScale) ||
            MayRoundOtherwise(fields.field10, kField10Scale);
 }
