@@ -23,6 +23,28 @@ SourceEncoding EncodingNamed(const std::string& name) {
     return name == "utf-8" ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
 }
 
+// Whether the input is read as a spreadsheet's CSV: by --from, else when it
+// is a file that is plainly one.
+// Standard input is told by `head`, what was read of it.
+bool ReadsSpreadsheet(const InputFormatArguments& format, const std::string& input,
+                      std::string_view head) {
+    if (!format.from.empty()) return format.from == "csv";
+    const auto mismatch = input == "-" ? KindMismatchIn(head, FileKind::kSource)
+                                       : KindMismatchOf(input, FileKind::kSource);
+    return mismatch && mismatch->kind == FileKind::kSpreadsheet;
+}
+
+void SetInputFormat(ConversionOptions& options, const InputFormatArguments& format,
+                    bool spreadsheet) {
+    if (spreadsheet) options.format = SourceFormat::kCsv;
+    if (format.separator == "tab")
+        options.csv.separator = '\t';
+    else if (format.separator.size() == 1)
+        options.csv.separator = format.separator[0];
+    options.csv.decimalComma = format.decimalComma;
+    options.csv.encodingGiven = format.encodingGiven;
+}
+
 // The integer a checked scale type holds, saturated to int.
 int ScaleTypeOf(const std::string& text) {
     long long value = 0;
@@ -44,6 +66,8 @@ ConversionRules RulesOf(Conversion conversion) {
             return {WrittenKind::kBinary, FileKind::kSource};
         case Conversion::kToScaleText:
             return {WrittenKind::kScaleText, FileKind::kSource};
+        case Conversion::kImport:
+            return {WrittenKind::kSource, FileKind::kSpreadsheet};
         case Conversion::kFromScaleText:
             break;
     }
@@ -56,6 +80,8 @@ int Convert(Conversion conversion, CPluConverter& converter, const ConversionArg
             return converter.ConvertToBinary(0);
         case Conversion::kToScaleText:
             return converter.ConvertToScaleText(ScaleTypeOf(args.scaleType));
+        case Conversion::kImport:
+            return converter.ConvertSpreadsheetToSource();
         case Conversion::kFromScaleText:
             break;
     }
@@ -77,15 +103,19 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     if (conversion == Conversion::kToScaleText) {
         if (const auto refused = RefuseScaleType("--type", args.scaleType)) return *refused;
     }
-    const ConversionRules rules = RulesOf(conversion);
-    if (const auto refusal = RefusalFor({args.input, args.output}, {rules.inputKind, args.force})) {
-        WriteError("pluconv: " + *refusal + "\n");
-        return kExitFileFailed;
-    }
     // Standard input is looked at as a file is, and what was read of it is
     // handed to the conversion.
     const bool fromStandardInput = args.input == "-";
     const std::string head = fromStandardInput ? ReadStandardInputHead() : std::string();
+    ConversionRules rules = RulesOf(conversion);
+    const bool spreadsheet =
+        rules.inputKind == FileKind::kSpreadsheet ||
+        (rules.inputKind == FileKind::kSource && ReadsSpreadsheet(args.format, args.input, head));
+    if (spreadsheet) rules.inputKind = FileKind::kSpreadsheet;
+    if (const auto refusal = RefusalFor({args.input, args.output}, {rules.inputKind, args.force})) {
+        WriteError("pluconv: " + *refusal + "\n");
+        return kExitFileFailed;
+    }
     const std::string inputName = DisplayName(args.input, true);
     if (fromStandardInput && !args.force) {
         if (const auto refusal = InputKindRefusal(inputName, head, rules.inputKind)) {
@@ -119,6 +149,7 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     options.output = args.output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
     options.encoding = EncodingNamed(args.encoding);
     options.pathEncoding = platform::PathEncoding::kUtf8;
+    SetInputFormat(options, args.format, spreadsheet);
     InterruptCleanup cleanup;
     options.temporaryFiles = &cleanup;
     const TargetKindCheck targetCheck(rules.outputKind);
@@ -170,6 +201,7 @@ int RunCheck(const CheckArguments& args) {
     options.output = OutputSink::kNothing;
     options.encoding = EncodingNamed(args.encoding);
     options.pathEncoding = platform::PathEncoding::kUtf8;
+    SetInputFormat(options, args.format, ReadsSpreadsheet(args.format, args.source, {}));
     CPluConverter converter;
     converter.SetInputPath(args.source.c_str());
     converter.SetOptions(options);

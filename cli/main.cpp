@@ -23,8 +23,11 @@ constexpr const char* kUsage =
     "usage: pluconv to-binary SOURCE BINARY\n"
     "       pluconv to-scale-text --type 0|1 SOURCE SCALETEXT\n"
     "       pluconv from-scale-text SCALETEXT SOURCE\n"
+    "       pluconv import SPREADSHEET SOURCE\n"
     "       pluconv check SOURCE [--for binary|0|1]\n"
     "       pluconv dump BINARY [--format table|source|json|csv] [--codepage 1251|866]\n"
+    "       pluconv dump BINARY --format spreadsheet [--separator ,|;|tab] [--decimal-comma] "
+    "[--bom]\n"
     "       pluconv dump --diff A B | --scale-text SCALETEXT [--codepage 1251|866]\n"
     "       pluconv --help | --version\n";
 
@@ -33,7 +36,8 @@ constexpr const char* kFooter =
     "  0   done\n"
     "  1   a file failed (cannot be opened, read or written), or the tool refused to\n"
     "      touch it (the same file twice, a binary file as source, a file of another kind\n"
-    "      as output)\n"
+    "      as output), or a spreadsheet cannot be converted (no pluno or price column,\n"
+    "      an unclosed quote, an item code in scientific notation)\n"
     "  2   a scale type other than 0 or 1, given to --type or check --for\n"
     "  3   check reported a warning or an error, --strict met a warning, a conversion\n"
     "      gave nothing from an input of something, or dump found a fault (or, with\n"
@@ -46,11 +50,14 @@ constexpr const char* kFooter =
     "  pluconv to-scale-text --type 0 articles.txt articles.scale.txt\n"
     "  pluconv from-scale-text articles.scale.txt articles.back.txt\n"
     "  pluconv check articles.txt --for 1\n"
+    "  pluconv to-binary --from csv articles.csv articles.plu\n"
+    "  pluconv dump articles.plu --format spreadsheet --separator ';' --decimal-comma --bom "
+    "> articles.csv\n"
     "  pluconv dump articles.plu --format csv > articles.csv\n"
     "  pluconv dump --diff old.plu new.plu\n";
 
-constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text", "check",
-                                     "dump"};
+constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text",
+                                     "import",    "check",         "dump"};
 
 // A console tool shows the library's message on standard error, on every
 // platform, rather than in a window.
@@ -89,24 +96,54 @@ CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std:
 
 // A forward conversion reads its source's texts as `auto` finds them; the
 // read-back writes Windows-1251 unless told otherwise.
-void AddEncodingOption(CLI::App& command, std::string& encoding, bool forward) {
+CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding, bool forward) {
     if (!forward) {
-        command
+        return command
             .add_option("--encoding", encoding,
                         "how the texts written are encoded: windows-1251 (the scale's bytes, as "
                         "they stand) or utf-8")
             ->check(CLI::IsMember({"windows-1251", "utf-8"}))
             ->capture_default_str();
-        return;
     }
     encoding = "auto";
-    command
+    return command
         .add_option("--encoding", encoding,
                     "how the source's texts are written: auto (UTF-8 when the first line with a "
-                    "byte above 0x7F is UTF-8, else the bytes as they stand), windows-1251 (the "
-                    "scale's bytes, as they stand) or utf-8 (converted for the scale)")
+                    "byte above 0x7F is UTF-8, else the bytes as they stand; a spreadsheet's are "
+                    "found from its cells), windows-1251 (the scale's bytes, as they stand) or "
+                    "utf-8 (converted for the scale)")
         ->check(CLI::IsMember({"auto", "windows-1251", "utf-8"}))
         ->capture_default_str();
+}
+
+// --separator and --decimal-comma, for reading and for writing a spreadsheet.
+void AddDialectOptions(CLI::App& command, std::string& separator, bool& decimalComma) {
+    command
+        .add_option("--separator", separator,
+                    "the spreadsheet's separator: ',', ';' or tab (read: found from the file "
+                    "when not given)")
+        ->check(CLI::IsMember({",", ";", "tab"}));
+    command.add_flag("--decimal-comma", decimalComma,
+                     "a comma for the decimal point in price and field10 (read: also whenever "
+                     "the separator is not ',')");
+}
+
+// An encoding named by the user; `auto` leaves a spreadsheet's to be found
+// from its cells, as no --encoding does.
+bool EncodingGiven(const CLI::Option& encoding) {
+    return encoding.count() > 0 && encoding.as<std::string>() != "auto";
+}
+
+// --from and the spreadsheet's dialect, and whether --encoding was given.
+void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormatArguments& format) {
+    command
+        .add_option("--from", format.from,
+                    "what the input is: source (PLU source text) or csv (a spreadsheet's CSV); "
+                    "by default csv for a file that is plainly a spreadsheet, else source")
+        ->check(CLI::IsMember({"source", "csv"}));
+    AddDialectOptions(command, format.separator, format.decimalComma);
+    command.parse_complete_callback(
+        [encoding, &format] { format.encodingGiven = EncodingGiven(*encoding); });
 }
 
 struct FileArgument {
@@ -133,6 +170,11 @@ constexpr ConversionCommand kConversions[] = {
      "Convert PLU source text into scale text",
      {"SOURCE", "PLU source text file, - for standard input"},
      {"SCALETEXT", "scale text file to write, - for standard output"}},
+    {Conversion::kImport,
+     "import",
+     "Convert a spreadsheet's CSV into PLU source text",
+     {"SPREADSHEET", "CSV file with a header row, - for standard input"},
+     {"SOURCE", "PLU source text file to write, - for standard output"}},
     {Conversion::kFromScaleText,
      "from-scale-text",
      "Convert type-0 scale text back into PLU source text",
@@ -157,8 +199,16 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
                       "say what was converted even when standard error is not a terminal");
     command->add_flag("--allow-empty", args->allowEmpty,
                       "write the output even when an input of something gives no record or line");
-    AddEncodingOption(*command, args->encoding,
-                      conversion.conversion != Conversion::kFromScaleText);
+    CLI::Option* encoding = AddEncodingOption(*command, args->encoding,
+                                              conversion.conversion != Conversion::kFromScaleText);
+    if (conversion.conversion == Conversion::kImport) {
+        args->format.from = "csv";
+        AddDialectOptions(*command, args->format.separator, args->format.decimalComma);
+        command->parse_complete_callback(
+            [encoding, args] { args->format.encodingGiven = EncodingGiven(*encoding); });
+    } else if (conversion.conversion != Conversion::kFromScaleText) {
+        AddInputFormatOptions(*command, encoding, args->format);
+    }
     if (conversion.conversion == Conversion::kToScaleText)
         AddScaleTypeOption(*command, "--type", args->scaleType, "scale type, 0 or 1")->required();
     command->callback([which = conversion.conversion, args, &exitStatus] {
@@ -187,7 +237,8 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
                       "show errors only, and nothing when clean; the exit status still tells");
     command->add_flag("--strict", args->strict,
                       "as without it: a warning or an error fails (exit 3), a note never does");
-    AddEncodingOption(*command, args->encoding, true);
+    AddInputFormatOptions(*command, AddEncodingOption(*command, args->encoding, true),
+                          args->format);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 
@@ -209,9 +260,10 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
                           ->type_name("SCALETEXT");
     auto* format = command
                        ->add_option("--format", args->format,
-                                    "how to show BINARY: aligned columns, PLU source text, JSON "
-                                    "or CSV")
-                       ->check(CLI::IsMember({"table", "source", "json", "csv"}))
+                                    "how to show BINARY: aligned columns, PLU source text, JSON, "
+                                    "CSV, or a spreadsheet's CSV that to-binary --from csv "
+                                    "reads back")
+                       ->check(CLI::IsMember({"table", "source", "json", "csv", "spreadsheet"}))
                        ->capture_default_str();
     command
         ->add_option("--codepage", args->codePage,
@@ -219,12 +271,19 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
                      "Cyrillic) or 866 (DOS Cyrillic)")
         ->check(CLI::IsMember({"1251", "866"}))
         ->capture_default_str();
+    AddDialectOptions(*command, args->separator, args->decimalComma);
+    command->add_flag("--bom", args->byteOrderMark,
+                      "--format spreadsheet: start with a UTF-8 byte-order mark");
     binary->excludes(diff)->excludes(scaleText);
     diff->excludes(scaleText);
     format->excludes(diff)->excludes(scaleText);
     command->callback([args, &exitStatus] {
         if (args->binary.empty() && args->diff.empty() && args->scaleText.empty())
             throw CLI::ValidationError("dump needs BINARY, --diff A B or --scale-text SCALETEXT");
+        if (args->format != "spreadsheet" &&
+            (!args->separator.empty() || args->decimalComma || args->byteOrderMark))
+            throw CLI::ValidationError(
+                "--separator, --decimal-comma and --bom go with --format spreadsheet");
         if (args->diff.size() == 2 && args->diff[0] == "-" && args->diff[1] == "-")
             throw CLI::ValidationError("--diff: standard input can be only one of A and B");
         exitStatus = RunDump(*args);

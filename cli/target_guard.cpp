@@ -20,7 +20,8 @@ const char* ReaderOf(FileKind kind) {
         case FileKind::kScaleText1:
             return "only type 0 reads back";
         case FileKind::kSpreadsheet:
-            return "save it as PLU source text";
+            return "convert it with '--from csv', or write source text of it with 'pluconv "
+                   "import'";
         case FileKind::kNotText:
             return "a picture, an archive or a document";
     }
@@ -76,7 +77,11 @@ std::optional<std::string> InputKindRefusal(const std::string& name, std::string
                                             FileKind reads) {
     if (reads == FileKind::kSource && CouldBegin(WrittenKind::kBinary, head))
         return name + kBinarySourceReason;
-    if (const auto mismatch = KindMismatchIn(head, reads))
+    const auto mismatch = KindMismatchIn(head, reads);
+    // A spreadsheet without a header row is told as source text.
+    const bool sheetAsSource =
+        reads == FileKind::kSpreadsheet && mismatch && mismatch->kind == FileKind::kSource;
+    if (mismatch && !sheetAsSource)
         return name + ": " + mismatch->is + " (" + mismatch->hint +
                "; --force converts it as it is)";
     return std::nullopt;

@@ -10,7 +10,15 @@ const kSuffixes = {
     'scale-text-0': '.type0.txt',
     'scale-text-1': '.type1.txt',
     'source': '.source.txt',
+    'spreadsheet': '.csv',
 };
+
+// A file the forward conversions read: PLU source text or a spreadsheet.
+const readsForward = (kind) => kind === 'source' || kind === 'spreadsheet';
+
+// The spreadsheet dialect a download is written in: ';' and a decimal comma
+// where the language writes numbers so.
+const dialectOf = (lang) => (lang === 'ru' ? 'semicolon' : 'comma');
 
 // The language: the one chosen last on this computer, else the browser's.
 const kLanguageKey = 'pluconv-language';
@@ -142,7 +150,7 @@ async function showDocument(answer, files) {
 
 function drawDocument(answer) {
     $('document-title').replaceChildren(data(answer.name), `: ${t(`kind-${answer.kind}`)}`);
-    $('target-choice').hidden = answer.kind !== 'source';
+    $('target-choice').hidden = !readsForward(answer.kind);
     showActions(answer);
     $('summary').replaceChildren(...summaryOf(answer));
     if (answer.kind === 'binary') {
@@ -162,7 +170,7 @@ function issueText(issue) {
 // The summary's parts; the library's own words stand apart as data.
 function summaryOf(answer) {
     const r = answer.report;
-    if (answer.kind === 'source') return [t('summary-source', r.summary)];
+    if (readsForward(answer.kind)) return [t('summary-source', r.summary)];
     if (answer.kind === 'scale-text-0') {
         const end = answer.check.readBack;
         const values = {lines: answer.check.lines, articles: r.summary.articles,
@@ -191,24 +199,40 @@ function problemsFor(answer, what) {
 // how many warnings it is made with.
 function showActions(answer) {
     const kind = answer.kind;
-    const articles = kind === 'source' ? answer.report.summary.articles : 1;
-    const downloads = kind === 'source'
-        ? ['binary', 'scale-text-0', 'scale-text-1']
-        : kind === 'scale-text-1' ? [] : ['source'];
+    const articles = readsForward(kind) ? answer.report.summary.articles : 1;
+    const downloads = readsForward(kind)
+        ? ['binary', 'scale-text-0', 'scale-text-1', 'spreadsheet']
+        : kind === 'scale-text-1' ? [] : ['source', 'spreadsheet'];
     if (articles === 0) {
         $('actions').replaceChildren(element('p', {className: 'no-download',
             textContent: t('no-articles')}));
         return;
     }
-    $('actions').replaceChildren(...downloads.map((what) => {
-        const problems = kind === 'source' ? problemsFor(answer, what) : 0;
+    const buttons = downloads.map((what) => {
+        const problems = readsForward(kind) && what !== 'spreadsheet' ? problemsFor(answer, what) : 0;
         const label = t(`download-${what}`) + (problems > 0 ? t('with-warnings', {count: problems}) : '');
         const button = element('button', {type: 'button', textContent: label,
             onclick: () => goAhead(problems).then((yes) => yes && download(what))});
         button.dataset.download = what;
         if (problems > 0) button.classList.add('with-warnings');
         return button;
-    }));
+    });
+    if (downloads.includes('spreadsheet')) buttons.push(dialectChoice());
+    $('actions').replaceChildren(...buttons);
+}
+
+// One control for the spreadsheet's dialect, kept while the file is open.
+function dialectChoice() {
+    shown.dialect = shown.dialect || dialectOf(language);
+    const select = element('select', {id: 'sheet-dialect', onchange: () => {
+        shown.dialect = select.value;
+    }});
+    select.replaceChildren(...['comma', 'semicolon'].map((value) =>
+        element('option', {value, textContent: t(`dialect-${value}`)})));
+    select.value = shown.dialect;
+    const label = element('label', {className: 'option'});
+    label.append(element('span', {textContent: t('sheet-dialect')}), select);
+    return label;
 }
 
 // Asks once for the open file whether a file with warnings is wanted.
@@ -229,7 +253,7 @@ function goAhead(problems) {
 
 async function download(what) {
     await busy(t('converting'), async () => {
-        const {bytes} = await ask({type: 'download', what});
+        const {bytes} = await ask({type: 'download', what, dialect: shown.dialect});
         const name = shown.name.replace(/\.[^.]*$/, '') + kSuffixes[what];
         const link = element('a', {href: URL.createObjectURL(new Blob([bytes])), download: name});
         document.body.append(link);

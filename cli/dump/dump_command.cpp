@@ -18,6 +18,7 @@ DumpFormat FormatNamed(const std::string& name) {
     if (name == "source") return DumpFormat::kSource;
     if (name == "json") return DumpFormat::kJson;
     if (name == "csv") return DumpFormat::kCsv;
+    if (name == "spreadsheet") return DumpFormat::kSpreadsheet;
     return DumpFormat::kTable;
 }
 
@@ -36,7 +37,14 @@ int RunDump(const DumpArguments& args) {
         }
     }
     if (scaleText) return DumpScaleText(args.scaleText, codePage);
-    return DumpBinary(args.binary, FormatNamed(args.format), codePage);
+    SpreadsheetDialect spreadsheet;
+    if (args.separator == "tab")
+        spreadsheet.style.separator = '\t';
+    else if (args.separator.size() == 1)
+        spreadsheet.style.separator = args.separator[0];
+    spreadsheet.style.decimalComma = args.decimalComma;
+    spreadsheet.byteOrderMark = args.byteOrderMark;
+    return DumpBinary(args.binary, FormatNamed(args.format), codePage, spreadsheet);
 }
 
 bool DumpInput::Open(const std::string& path) {

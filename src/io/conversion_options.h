@@ -20,6 +20,22 @@ enum class OutputSink { kPath, kStandardOutput, kNothing, kMemory };
 // with a byte above 0x7F shows (a UTF-8 byte-order mark shows it at once).
 enum class SourceEncoding { kBytes, kUtf8, kAuto };
 
+// How a spreadsheet's CSV is read. A separator of 0 is found from the
+// first line: a "sep=" line, or the most used of ',', ';' and tab.
+struct CsvDialect {
+    char separator = 0;
+    // Decimal fields take a comma for their point: always when true, else
+    // when the separator is not ','.
+    bool decimalComma = false;
+    // When false, the texts are UTF-8 if the file starts with a byte-order
+    // mark or its first line of non-ASCII bytes is valid UTF-8, else the
+    // scale's bytes; when true, as `encoding` says (a mark still means UTF-8).
+    bool encodingGiven = false;
+};
+
+// The kind of file a forward conversion reads.
+enum class SourceFormat { kSourceText, kCsv };
+
 // What a conversion runs with beyond its two paths. The defaults are the
 // exported entry's: both paths, no observer, bytes as they stand, no watcher.
 struct ConversionOptions {
@@ -30,6 +46,8 @@ struct ConversionOptions {
     std::string_view standardInputHead{};
     OutputSink output = OutputSink::kPath;
     SourceEncoding encoding = SourceEncoding::kBytes;
+    SourceFormat format = SourceFormat::kSourceText;
+    CsvDialect csv;
     // Told where the output's temporary file is; borrowed.
     TemporaryFileWatcher* temporaryFiles = nullptr;
     // Asked before an existing file is replaced; borrowed.

@@ -18,6 +18,10 @@ struct LineConversion {
     Diagnostics& diagnostics;
     ConversionSummary& summary;
     SourceEncoding encoding;
+    const ConversionOptions& options;
+    // Set by a body whose input cannot be converted (it has said why): the
+    // output is dropped and the result is kFileFailed.
+    bool refused = false;
     // The output's size before its first record or line: a binary file's magic.
     std::int64_t emptySize = 0;
 };
@@ -56,9 +60,10 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         ReportRemovedTemporaries(diagnostics, output);
         LineReader reader(input);
         ConversionSummary summary;
-        LineConversion conversion{reader, output, diagnostics, summary, options.encoding};
+        LineConversion conversion{reader, output, diagnostics, summary, options.encoding, options};
         body(conversion);
         if (reader.Failed()) return ReadFailed(diagnostics, reader, input);
+        if (conversion.refused) return kFileFailed;
         if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
         summary.empty = reader.LineNumber() > 0 && output.Tell() <= conversion.emptySize;
         diagnostics.Finish(summary);

@@ -270,7 +270,8 @@ class FileKindTest(ToolTest):
         "type-1 scale text": (lambda: converted(["to-scale-text", "--type", "1"], SOURCE)[0],
                               "only type 0 reads back"),
         "a spreadsheet's CSV": (lambda: b"pluno;price;name\r\n12;9,99;Apples\r\n",
-                                "save it as PLU source text"),
+                                "convert it with '--from csv', or write source text of it "
+                                "with 'pluconv import'"),
         "a file that is not text": (lambda: b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR",
                                     "a picture, an archive or a document"),
         "PLU source text": (lambda: SOURCE,
@@ -281,7 +282,8 @@ class FileKindTest(ToolTest):
         for name, args, is_source, _ in CONVERSIONS:
             reads = "PLU source text" if is_source else "type-0 scale text"
             for kind, (make, hint) in self.KINDS.items():
-                if kind == reads:
+                # The forward conversions read a spreadsheet (spreadsheet_test.py).
+                if kind == reads or (is_source and kind == "a spreadsheet's CSV"):
                     continue
                 with self.subTest(conversion=name, kind=kind):
                     self.write("in", make())
@@ -311,7 +313,8 @@ class FileKindTest(ToolTest):
         for name, args, is_source, _ in CONVERSIONS:
             reads = "PLU source text" if is_source else "type-0 scale text"
             for kind, (make, hint) in self.KINDS.items():
-                if kind == reads:
+                # The forward conversions read a spreadsheet (spreadsheet_test.py).
+                if kind == reads or (is_source and kind == "a spreadsheet's CSV"):
                     continue
                 data = make()
                 self.write("in", data)
@@ -372,6 +375,17 @@ class StandardStreamTest(ToolTest):
                 data = source if is_source else type0_of(source)
                 expected = converted(args, data)[0]
                 self.assertRun(self.run_tool(*args, "-", "-", stdin=data), 0, "", expected)
+
+    def test_a_spreadsheet_on_standard_input_is_read_as_one(self):
+        sheet = b"pluno;price;name\r\n12;9,99;Apples\r\n"
+        self.write("in.csv", sheet)
+        for name, args, _, _ in SOURCE_CONVERSIONS:
+            with self.subTest(conversion=name):
+                by_path = self.run_tool(*args, "in.csv", "-")
+                self.assertEqual(by_path.returncode, 0, by_path.stderr)
+                self.assertRun(self.run_tool(*args, "-", "-", stdin=sheet), 0,
+                               by_path.stderr.decode().replace("in.csv", "<stdin>"),
+                               by_path.stdout)
 
     def test_one_standard_stream_with_one_file(self):
         for name, args, is_source, _ in CONVERSIONS:
@@ -946,8 +960,9 @@ class ControlCharacterNameTest(ToolTest):
     SHOWN = "'ev\\nprices.txt:9:1: error: injected.txt'"
 
     def test_every_message_and_diagnostic_quotes_the_name(self):
-        bad_line = b"1;42;0;9.99;0;0;0;0;0;0;0;0;0;Apples\r\n"
-        commas = "warning: the line has 0 commas, a PLU line needs 13: skipped; its fields look "
+        # Not ';'-separated: that would be read as a spreadsheet's row.
+        bad_line = b"1 42 Apples\r\n"
+        commas = "warning: the line has 0 commas, a PLU line needs 13: skipped"
         cases = [
             # (what is there under the name, the command, status, standard error, output)
             (None, ["check", self.FORGED], 1,
@@ -956,7 +971,7 @@ class ControlCharacterNameTest(ToolTest):
              "pluconv: 'a\\tb\\x1B\\x7F\\'.plu/x': No such file or directory\n", ""),
             (bad_line, ["check", self.FORGED], 3,
              f"{self.SHOWN}: 1 line read: 0 articles, 0 commands, 1 line skipped; 1 warning\n",
-             f"{self.SHOWN}:1:1: {commas}separated by ';'\n"),
+             f"{self.SHOWN}:1:1: {commas}\n"),
             (self.binary_plu(), ["to-binary", self.FORGED, "out.plu"], 1,
              f"pluconv: {self.SHOWN}: is a binary PLU file, not source text (are the arguments "
              "swapped? --force converts it all the same)\n", ""),

@@ -466,7 +466,7 @@ class OutputFailureTest(DumpTest):
         scale_text = self.run_tool("to-scale-text", "--type", "0", "a.txt", "a.scale.txt")
         self.assertEqual(scale_text.returncode, 0, scale_text.stderr)
         # A warning for each line, which check writes to standard output.
-        self.write("warned.txt", b"".join(b"%d;42;0;9.99;0;0;0;0;0;0;0;0;0;Apples\r\n" % n
+        self.write("warned.txt", b"".join(b"%d 42 Apples\r\n" % n
                                           for n in range(1, 20001)))
         checked = ("warned.txt: 20000 lines read: 0 articles, 0 commands, 20000 lines skipped; "
                    "20000 warnings\n")

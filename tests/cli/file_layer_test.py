@@ -471,6 +471,24 @@ class MemoryTest(FileLayerTest):
         self.assertBounded(peak)
         self.assertEqual(self.listing(), [])
 
+    def test_a_quote_never_closed_fails_at_the_limit_in_bounded_memory(self):
+        def feed(pipe):
+            pipe.write(b"pluno,itemCode,field3,price,field5,field6,field7,field8,field9,field10,"
+                       b"field11,field12,field13,text\n1,0,0,2,0,0,0,0,0,0,0,0,0,\"")
+            lines = (b"x" * 1023 + b"\n") * 1024
+            for _ in range(256):
+                pipe.write(lines)
+
+        status, said, peak = peak_memory_of(["to-binary", "--from", "csv", "-", "out"], self.dir,
+                                            feed)
+        self.assertEqual((status, said), (
+            1,
+            "<stdin>:2:27: warning: a line end inside a quoted cell is read as a space\n"
+            "<stdin>:2:1: error: the record is longer than 1048576 bytes, the most a line may "
+            "have: the conversion fails\n"))
+        self.assertBounded(peak)
+        self.assertEqual(self.listing(), [])
+
 
 def take_arguments(argv):
     """Takes this test's options off the command line; the rest is for unittest."""

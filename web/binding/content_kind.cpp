@@ -12,8 +12,9 @@ ContentKind KindOfContent(std::string_view start) {
             return ContentKind::kScaleText0;
         case FileKind::kScaleText1:
             return ContentKind::kScaleText1;
-        case FileKind::kSource:
         case FileKind::kSpreadsheet:
+            return ContentKind::kSpreadsheet;
+        case FileKind::kSource:
         case FileKind::kNotText:
             break;
     }

@@ -4,7 +4,7 @@
 
 namespace pluconv::web {
 
-enum class ContentKind { kSourceText, kBinary, kScaleText0, kScaleText1 };
+enum class ContentKind { kSourceText, kBinary, kScaleText0, kScaleText1, kSpreadsheet };
 
 // What the page shows a file as, told by the library's sniffer from its
 // first bytes (a line and more): any first line of a record's sixteen

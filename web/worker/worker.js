@@ -63,17 +63,18 @@ async function open(m, {file, utf8}) {
     const kind = m.kindOfFile(kPaths.input);
     opened = {kind, utf8, table: null};
     const answer = {kind, name: file.name, size: file.size};
-    if (kind === 'source') {
-        answer.report = m.convert('to-binary', kPaths.input, kPaths.table, utf8, kIssueLimit);
+    const sheet = kind === 'spreadsheet';
+    if (kind === 'source' || sheet) {
+        answer.report = m.convert('to-binary', kPaths.input, kPaths.table, utf8, kIssueLimit, sheet);
         answer.table = tableOf(m, kPaths.table);
         // What each scale-text download is made with, for its button.
         answer.targets = {};
         for (const what of ['scale-text-0', 'scale-text-1'])
-            answer.targets[what] = m.convert(kDownloads[what], kPaths.input, '', utf8, 0);
+            answer.targets[what] = m.convert(kDownloads[what], kPaths.input, '', utf8, 0, sheet);
     } else if (kind === 'scale-text-0') {
         answer.check = m.checkScaleText(kPaths.input, kIssueLimit);
-        answer.report = m.convert('from-scale-text', kPaths.input, kPaths.source, utf8, 0);
-        m.convert('to-binary', kPaths.source, kPaths.table, utf8, 0);
+        answer.report = m.convert('from-scale-text', kPaths.input, kPaths.source, utf8, 0, false);
+        m.convert('to-binary', kPaths.source, kPaths.table, utf8, 0, false);
         answer.table = tableOf(m, kPaths.table);
     } else if (kind === 'binary') {
         answer.table = tableOf(m, kPaths.input);
@@ -98,14 +99,28 @@ async function diff(m, {files}) {
 }
 
 function check(m, {conversion}) {
-    return [m.convert(conversion, kPaths.input, '', opened.utf8, kIssueLimit)];
+    return [m.convert(conversion, kPaths.input, '', opened.utf8, kIssueLimit,
+        opened.kind === 'spreadsheet')];
 }
 
-function download(m, {what}) {
+// The spreadsheet dialects: a comma and a decimal point, or ';', a decimal
+// comma and a byte-order mark for a spreadsheet of a Russian locale.
+const kDialects = {
+    'comma': [',', false, false],
+    'semicolon': [';', true, true],
+};
+
+function download(m, {what, dialect}) {
     let path = kPaths.source;
     if (what in kDownloads) {
-        const report = m.convert(kDownloads[what], kPaths.input, kPaths.output, opened.utf8, 0);
+        const report = m.convert(kDownloads[what], kPaths.input, kPaths.output, opened.utf8, 0,
+            opened.kind === 'spreadsheet');
         if (report.result !== 0) throw new Error(`the conversion failed with result ${report.result}`);
+        path = kPaths.output;
+    } else if (what === 'spreadsheet') {
+        const binary = opened.kind === 'binary' ? kPaths.input : kPaths.table;
+        const rows = m.spreadsheetFromBinary(binary, kPaths.output, ...kDialects[dialect], 0);
+        if (!rows.written) throw new Error('the spreadsheet could not be written');
         path = kPaths.output;
     }
     const bytes = m.FS.readFile(path);
