@@ -487,7 +487,7 @@ class PageTest(unittest.TestCase):
         return self.driver.execute_script(r"""
             const data = (text) => arguments[0].reduce((t, name) => t.split(name).join(' '),
                                                        text.replace(/'[^']*'/g, ' '));
-            const allowed = /^(PLU|UTF|CSV|Windows|pluconv|field\d+|itemCode|pluno|price|plu)$/;
+            const allowed = /^(PLU|UTF|CSV|Windows|pluconv|field\d+|itemCode|pluno|price|plu|Tab|Enter|Esc)$/;
             const words = [];
             const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
             for (let node; (node = walker.nextNode());) {

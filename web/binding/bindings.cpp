@@ -19,6 +19,7 @@
 #include "content_kind.h"
 #include "diagnostic_collector.h"
 #include "diagnostic_values.h"
+#include "field_edit.h"
 #include "file_pieces.h"
 #include "scale_text_check.h"
 #include "source_line.h"
@@ -313,6 +314,58 @@ val LineAt(const std::string& path, double number, double column, bool utf8) {
     return record;
 }
 
+EditedField FieldNamed(const std::string& name) {
+    return name == "text" ? EditedField::kText : EditedField::kPrice;
+}
+
+SourceEncoding EncodingOf(bool utf8) {
+    return utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
+}
+
+// {refusal, character, accepted, applied, price, text, diagnostics: [...]}
+val EditRecord(const EditCheck& check, bool applied) {
+    const std::string_view text =
+        std::string_view(check.text).substr(0, check.text.find_last_not_of(' ') + 1);
+    val record = val::object();
+    record.set("refusal", check.refusal);
+    record.set("character", check.character);
+    record.set("accepted", check.accepted);
+    record.set("applied", applied);
+    record.set("price", check.price);
+    record.set("text", Cp1251ToUtf8(text));
+    record.set("diagnostics", ArrayOf(check.diagnostics, DiagnosticRecord));
+    return record;
+}
+
+val CheckFieldEdit(const std::string& field, const std::string& value, bool commaAllowed, bool utf8,
+                   const std::string& scratchPath) {
+    return EditRecord(
+        CheckEdit(FieldNamed(field), value, commaAllowed, EncodingOf(utf8), scratchPath), false);
+}
+
+// Checks the edit as CheckFieldEdit does, and makes it when it is accepted.
+val EditSource(const std::string& path, double line, const std::string& field,
+               const std::string& value, bool utf8, const std::string& scratchPath) {
+    const EditCheck check =
+        CheckEdit(FieldNamed(field), value, false, EncodingOf(utf8), scratchPath);
+    return EditRecord(check,
+                      check.accepted && EditSourceFile(path, static_cast<std::uint64_t>(line),
+                                                       FieldNamed(field), check.sourceBytes));
+}
+
+val EditBinary(const std::string& path, double offset, const std::string& field,
+               const std::string& value, const std::string& scratchPath) {
+    const EditCheck check =
+        CheckEdit(FieldNamed(field), value, true, SourceEncoding::kBytes, scratchPath);
+    return EditRecord(check,
+                      check.accepted && EditBinaryRecord(path, static_cast<std::uint64_t>(offset),
+                                                         FieldNamed(field), check));
+}
+
+val RowLines(const std::string& path, bool utf8) {
+    return ArrayOf(SourceRowLines(path, EncodingOf(utf8)), Number<std::uint64_t>);
+}
+
 }  // namespace
 }  // namespace pluconv::web
 
@@ -325,6 +378,10 @@ EMSCRIPTEN_BINDINGS(pluconv) {
     function("diff", &Diff);
     function("checkScaleText", &CheckScaleTextFile);
     function("lineAt", &LineAt);
+    function("checkEdit", &CheckFieldEdit);
+    function("editSource", &EditSource);
+    function("editBinary", &EditBinary);
+    function("rowLines", &RowLines);
     class_<pluconv::web::BinaryTable>("BinaryTable")
         .constructor(&OpenTable)
         .function("check", &TableCheck)

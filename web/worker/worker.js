@@ -4,11 +4,15 @@
 const kIssueLimit = 1000;
 const kPaths = {
     input: '/input',
+    original: '/original',
     second: '/second',
     table: '/table.plu',
+    originalTable: '/original.plu',
     source: '/source.txt',
     output: '/output',
 };
+// Where an edit is checked, by a conversion of a line of its own.
+const kEditScratch = '/edit-check';
 const kDownloads = {
     'binary': 'to-binary',
     'scale-text-0': 'to-scale-text-0',
@@ -16,7 +20,8 @@ const kDownloads = {
 };
 
 let modulePromise = null;
-let opened = null;  // {kind, utf8, table}
+// {kind, utf8, table, edits: [{row, field, value}], rowLines}
+let opened = null;
 
 function library() {
     modulePromise = modulePromise || createPluconv();
@@ -29,8 +34,13 @@ function removeFiles(m) {
     }
 }
 
-function close(m) {
+function closeTable() {
     if (opened && opened.table) opened.table.delete();
+    if (opened) opened.table = null;
+}
+
+function close(m) {
+    closeTable();
     opened = null;
     removeFiles(m);
 }
@@ -39,18 +49,27 @@ async function writeFile(m, path, file) {
     m.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()), {canOwn: true});
 }
 
+// The file's hash, for knowing it again after a reload.
+async function hashOf(bytes) {
+    if (self.crypto && crypto.subtle) {
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return 'sha256:' + [...digest].map((b) => b.toString(16).padStart(2, '0')).join('');
+    }
+    let hash = 0x811c9dc5;  // FNV-1a, where no digest is offered
+    for (const byte of bytes) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
+    return 'fnv1a:' + hash.toString(16);
+}
+
 function tableOf(m, path) {
+    closeTable();
     opened.table = new m.BinaryTable(path, kIssueLimit);
     return opened.table.check();
 }
 
-async function open(m, {file, utf8}) {
-    close(m);
-    const started = performance.now();
-    await writeFile(m, kPaths.input, file);
-    const kind = m.kindOfFile(kPaths.input);
-    opened = {kind, utf8, table: null};
-    const answer = {kind, name: file.name, size: file.size};
+// What the page shows of the file as it stands, edits made.
+function describe(m) {
+    const {kind, utf8} = opened;
+    const answer = {kind, edits: opened.edits.length};
     if (kind === 'source') {
         answer.report = m.convert('to-binary', kPaths.input, kPaths.table, utf8, kIssueLimit);
         answer.table = tableOf(m, kPaths.table);
@@ -67,8 +86,79 @@ async function open(m, {file, utf8}) {
         answer.table = tableOf(m, kPaths.input);
         answer.source = m.sourceFromBinary(kPaths.input, kPaths.source, kIssueLimit);
     }
+    return answer;
+}
+
+async function open(m, {file, utf8}) {
+    close(m);
+    const started = performance.now();
+    await writeFile(m, kPaths.input, file);
+    const bytes = m.FS.readFile(kPaths.input);
+    m.FS.writeFile(kPaths.original, bytes);
+    const kind = m.kindOfFile(kPaths.input);
+    opened = {kind, utf8, table: null, edits: [], rowLines: null};
+    const answer = describe(m);
+    Object.assign(answer, {name: file.name, size: file.size, hash: await hashOf(bytes),
+        editable: kind === 'source' || kind === 'binary'});
     answer.seconds = (performance.now() - started) / 1000;
     return [answer];
+}
+
+// Makes one edit of the file as it stands: {applied, refusal, ...} as the
+// binding checked it.
+function applyEdit(m, {row, field, value}) {
+    if (opened.kind === 'source') {
+        opened.rowLines = opened.rowLines || m.rowLines(kPaths.input, opened.utf8);
+        if (!(row < opened.rowLines.length)) return {applied: false};
+        return m.editSource(kPaths.input, opened.rowLines[row], field, value, opened.utf8,
+            kEditScratch);
+    }
+    const [record] = opened.table.rows(row, 1);
+    if (!record || record.operation !== 0) return {applied: false};
+    const result = m.editBinary(kPaths.input, record.offset, field, value, kEditScratch);
+    // The table reads the file again for its rows.
+    if (result.applied) tableOf(m, kPaths.input);
+    return result;
+}
+
+function checkEdit(m, {field, value}) {
+    return [m.checkEdit(field, value, opened.kind === 'binary', opened.utf8, kEditScratch)];
+}
+
+function edit(m, request) {
+    const result = applyEdit(m, request);
+    if (!result.applied) return [{edit: result}];
+    opened.edits.push({row: request.row, field: request.field, value: request.value});
+    return [{edit: result, answer: describe(m)}];
+}
+
+// The file as opened, with `edits` made again in turn; those that no longer
+// apply are dropped.
+function replay(m, {edits}) {
+    m.FS.writeFile(kPaths.input, m.FS.readFile(kPaths.original));
+    opened.edits = [];
+    opened.rowLines = null;
+    if (opened.kind === 'binary') tableOf(m, kPaths.input);
+    for (const one of edits) {
+        if (applyEdit(m, one).applied) opened.edits.push(one);
+    }
+    return [describe(m)];
+}
+
+function undo(m) {
+    return replay(m, {edits: opened.edits.slice(0, -1)});
+}
+
+// The edited file against the file as opened, as two binary files differ.
+function changes(m) {
+    let before = kPaths.original;
+    let after = kPaths.input;
+    if (opened.kind === 'source') {
+        m.convert('to-binary', kPaths.original, kPaths.originalTable, opened.utf8, 0);
+        before = kPaths.originalTable;
+        after = kPaths.table;
+    }
+    return [m.diff(before, after, kIssueLimit)];
 }
 
 async function diff(m, {files}) {
@@ -90,12 +180,22 @@ function check(m, {conversion}) {
     return [m.convert(conversion, kPaths.input, '', opened.utf8, kIssueLimit)];
 }
 
+// The file to save: the shown file itself as edited, or a conversion of it
+// (of a binary file, from its source text).
 function download(m, {what}) {
-    let path = kPaths.source;
-    if (what in kDownloads) {
-        const report = m.convert(kDownloads[what], kPaths.input, kPaths.output, opened.utf8, 0);
+    const own = {source: 'source', binary: 'binary'}[opened.kind];
+    const fromBinary = opened.kind === 'binary';
+    let path = fromBinary ? kPaths.source : kPaths.input;
+    if (what === own) {
+        path = kPaths.input;
+    } else if (what in kDownloads) {
+        // The source text of a binary file is Windows-1251, as its records are.
+        const utf8 = opened.utf8 && !fromBinary;
+        const report = m.convert(kDownloads[what], path, kPaths.output, utf8, 0);
         if (report.result !== 0) throw new Error(`the conversion failed with result ${report.result}`);
         path = kPaths.output;
+    } else {
+        path = kPaths.source;
     }
     const bytes = m.FS.readFile(path);
     if (path === kPaths.output) m.FS.unlink(path);
@@ -108,6 +208,11 @@ const kRequests = {
     diff,
     check,
     download,
+    checkEdit,
+    edit,
+    replay,
+    undo,
+    changes,
     rows: (m, {first, count}) => [opened.table.rows(first, count)],
     rowAt: (m, {offset}) => [opened.table.rowAt(offset)],
     line: (m, {line, column}) => [m.lineAt(kPaths.input, line, column, opened.utf8)],
