@@ -563,13 +563,15 @@ function showEditNote(check, typed) {
     if (check.refusal) {
         parts.push(t(check.refusal, {character: check.character}));
     } else {
-        for (const d of check.diagnostics) parts.push(diagnosticText(language, d));
+        for (const d of check.diagnostics)
+            parts.push(`${t(`severity-${d.severity}`)}: ${diagnosticText(language, d)}.`);
         if (column === 'price') parts.push(t('edit-stored-price', {price: price(check.price)}));
         else if (check.text !== typed.trim()) parts.push(t('edit-stored-text', {text: check.text}));
     }
     note.textContent = parts.join(' ');
     note.toggleAttribute('data-refused', !check.accepted);
     note.dataset.state = 'checked';
+    note.dataset.value = typed;
     input.setAttribute('aria-invalid', String(!check.accepted));
 }
 

@@ -476,6 +476,154 @@ class PageTest(unittest.TestCase):
 
     # The page in Russian -------------------------------------------------
 
+    # Edits in place --------------------------------------------------------
+
+    def cell(self, row, column):
+        return self.driver.find_element(
+            By.CSS_SELECTOR, "td[data-row='%d'][data-column='%s']" % (row, column))
+
+    def type_edit(self, row, column, value):
+        """Opens a cell by the keyboard, types `value` over it and gives the
+        note that says what would be stored."""
+        self.cell(row, column).find_element(By.TAG_NAME, "button").send_keys(Keys.ENTER)
+        field = self.driver.switch_to.active_element
+        self.assertEqual(field.get_attribute("class"), "edit-input")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(value)
+        WebDriverWait(self.driver, TIMEOUT).until(lambda d: d.execute_script(
+            "const n = document.getElementById('edit-note');"
+            "return n && n.dataset.state === 'checked' && n.dataset.value === arguments[0]", value))
+        return field, self.text("edit-note")
+
+    def edit(self, row, column, value):
+        field, note = self.type_edit(row, column, value)
+        self.act(lambda: field.send_keys(Keys.ENTER))
+        return note
+
+    def forget(self):
+        self.act(lambda: self.driver.find_element(By.CSS_SELECTOR, "#edits .forget").click())
+
+    def test_edited_source(self):
+        lines = [b"D:A", b"1,4600000000042,1,9.99,2,5,0,0,0,250,1,0,1,Apples",
+                 b"2,4600000000059,1, 9.99 ,2,5,0,0,0,250,1,0,1,Pears",
+                 b"3,4600000000066,1,1.00,2,5,0,0,0,250,1,0,1,Plums"]
+        source = self.write("shop.txt", b"\r\n".join(lines) + b"\r\n")
+        self.pick(source)
+        try:
+            # Single precision: above 167772.16 the hundredths change, and the page says so.
+            self.assertEqual(self.edit(2, "price", "200000,01"), "Stored as 200000.02.")
+            self.assertEqual(self.status(), "PLU 2 edited.")
+            self.assertEqual(self.cell(2, "price").text, "200000.02")
+            self.assertIn("edited", self.cell(2, "price").get_attribute("class"))
+            self.assertEqual(self.driver.switch_to.active_element,
+                             self.cell(2, "price").find_element(By.TAG_NAME, "button"))
+            self.assertEqual(self.text("edit-count"), "1 edit.")
+
+            # What no source line carries is refused on its cell, and nothing changes.
+            for value, note in (("Сыр, твёрдый", "A comma ends the text in source text and in "
+                                 "scale text of type 0."),
+                                ("Сыр 日本", "'日' has no code in Windows-1251, which the scale reads."),
+                                ("12 руб", None)):
+                with self.subTest(value):
+                    column = "price" if note is None else "text"
+                    field, shown = self.type_edit(3, column, value)
+                    if note is None:
+                        note = "Not a price: type digits, with hundredths after a point or a comma."
+                    self.assertEqual(shown, note)
+                    self.assertEqual(field.get_attribute("aria-invalid"), "true")
+                    self.act(lambda: field.send_keys(Keys.ENTER))
+                    self.assertEqual(self.status(), "The edit of PLU 3 was not made.")
+                    self.assertEqual(self.text("edit-note"), note)
+                    field.send_keys(Keys.ESCAPE)
+            self.assertEqual(self.cell(3, "text").text, "Plums")
+            self.assertEqual(self.edit(3, "text", "Сливы синие очень крупные и сладкие"),
+                             "note: the text is cut to 28 bytes: 7 bytes dropped. "
+                             "Stored as 'Сливы синие очень крупные и'.")
+            self.assertEqual(self.text("edit-count"), "2 edits.")
+
+            # The edited source changes only the edited fields' bytes, and the
+            # binary file is the tool's conversion of it.
+            edited = list(lines)
+            edited[2] = b"2,4600000000059,1,200000.01,2,5,0,0,0,250,1,0,1,Pears"
+            edited[3] = (b"3,4600000000066,1,1.00,2,5,0,0,0,250,1,0,1," +
+                         "Сливы синие очень крупные и сладкие".encode("cp1251"))
+            edited_source = self.write("shop-edited.txt", b"\r\n".join(edited) + b"\r\n")
+            name, data = self.download("source")
+            self.assertEqual((name, data), ("shop.edited.source.txt", edited_source.read_bytes()))
+            name, data = self.download("binary")
+            self.assertEqual(name, "shop.edited.plu")
+            self.assertEqual(data, self.tool_output("to-binary", source=edited_source))
+
+            # The changes, as two binary files differ.
+            self.act(lambda: self.driver.find_element(By.ID, "show-changes").click())
+            self.assertEqual(self.text("diff-title"), "shop.txt → shop.txt, edited")
+            self.assertEqual(self.text("diff-summary"), "2 differences: 2 changed.")
+            changed = self.driver.execute_script(
+                "return [...document.querySelectorAll('#diff-table td.changed')]"
+                ".map((td) => td.textContent)")
+            self.assertEqual(changed, ["9.99 → 200000.02", "Plums → Сливы синие очень крупные и"])
+            self.screenshot("edited-source")
+
+            # A reload loses nothing.
+            self.load(self.url)
+            self.assertEqual(self.status(), "2 edits of shop.txt made again from the last visit.")
+            self.assertEqual(self.cell(2, "price").text, "200000.02")
+            self.assertEqual(self.download("binary")[1], data)
+
+            # Undo takes back the last edit, then the first.
+            self.act(lambda: self.driver.find_element(By.ID, "undo").click())
+            self.assertEqual(self.status(), "Undone; 1 edit remains.")
+            self.assertEqual(self.cell(3, "text").text, "Plums")
+            self.assertEqual(self.cell(2, "price").text, "200000.02")
+            self.act(lambda: self.driver.find_element(By.ID, "undo").click())
+            self.assertEqual(self.cell(2, "price").text, "9.99")
+            self.assertFalse(self.driver.find_element(By.ID, "edits").is_displayed())
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[data-download='source']"), [])
+            self.load(self.url)  # with no edits, nothing is kept
+            self.assertEqual(self.status(), "Ready: drop or choose a file.")
+
+            # Forget leaves nothing of the edits, and nothing opens after a reload.
+            self.pick(source)
+            self.edit(1, "price", "5")
+            self.forget()
+            self.assertEqual(self.status(), "Nothing of the edits is kept on this computer any more.")
+            self.assertFalse(self.driver.find_element(By.ID, "document").is_displayed())
+            self.load(self.url)
+            self.assertEqual(self.status(), "Ready: drop or choose a file.")
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
+
+    def test_edited_binary(self):
+        example = pathlib.Path(ARGS.examples) / "articles.txt"
+        original = self.tool_output("to-binary", source=example)
+        binary = self.write("edit.plu", original)
+        self.pick(binary)
+        try:
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[data-download='binary']"), [])
+            first = self.driver.execute_script(
+                "return document.querySelector('td[data-column=\"price\"]').dataset.row")
+            row = int(first)
+            offset = int(self.table()[row][-1])
+            # A comma is allowed in a binary file's text, and only that record's bytes change.
+            self.assertEqual(self.edit(row, "text", "Сыр, твёрдый"), "")
+            self.assertEqual(self.edit(row, "price", "12.5"), "Stored as 12.50.")
+            name, data = self.download("binary")
+            self.assertEqual(name, "edit.edited.plu")
+            text = "Сыр, твёрдый".encode("cp1251").ljust(28, b" ")
+            expected = bytearray(original)
+            expected[offset + 17:offset + 45] = text
+            expected[offset + 46:offset + 50] = (1250).to_bytes(4, "little")
+            self.assertEqual(data, bytes(expected))
+            # No source line gives that text back: the source download says so and asks.
+            button = self.driver.find_element(By.CSS_SELECTOR, "[data-download='source']")
+            self.assertEqual(button.text, "Download the source text (1 warning)")
+            button.click()
+            self.assertTrue(self.driver.find_element(By.ID, "go-ahead").is_displayed())
+            ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+            self.forget()
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
+
     def choose_language(self, value):
         self.driver.execute_script(
             "const s = document.getElementById('language'); s.value = arguments[0];"
@@ -581,6 +729,33 @@ class PageTest(unittest.TestCase):
             finally:
                 self.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"media": ""})
         finally:
+            self.choose_language("en")
+
+    def test_russian_edit(self):
+        self.choose_language("ru")
+        try:
+            source = pathlib.Path(ARGS.examples) / "articles.txt"
+            self.pick(source)
+            row = int(self.driver.execute_script(
+                "return document.querySelector('td[data-column=\"price\"]').dataset.row"))
+            before = self.cell(row, "price").text
+            field, note = self.type_edit(row, "price", "200000,01")
+            self.assertEqual(note, "Будет сохранено: 200000,02.")
+            self.assertEqual(self.untranslated(source.name), [])
+            self.act(lambda: field.send_keys(Keys.ENTER))
+            self.assertEqual(self.text("edit-count"), "1 изменение.")
+            self.act(lambda: self.driver.find_element(By.ID, "show-changes").click())
+            self.assertEqual(self.text("diff-title"), "articles.txt → articles.txt, изменённый")
+            changed = self.driver.execute_script(
+                "return [...document.querySelectorAll('#diff-table td.changed')]"
+                ".map((td) => td.textContent)")
+            self.assertEqual(changed, ["%s → 200000,02" % before])
+            self.assertEqual(self.untranslated(source.name), [])
+            self.screenshot("ru-edited-price")
+            self.forget()
+            self.assertEqual(self.status(), "Изменения больше не хранятся на этом компьютере.")
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
             self.choose_language("en")
 
     def test_columns_fit_the_screen(self):
