@@ -150,6 +150,7 @@ function drawDocument(answer) {
     if (shown.changes) drawDiff(shown.changes);
     $('document-title').replaceChildren(data(answer.name), `: ${t(`kind-${answer.kind}`)}`);
     $('target-choice').hidden = answer.kind !== 'source';
+    $('diagnostics').hidden = isUnread(answer.kind);
     showActions(answer);
     $('summary').replaceChildren(...summaryOf(answer));
     if (answer.kind === 'binary') {
@@ -179,6 +180,8 @@ function summaryOf(answer) {
         return [t('summary-type0', values).slice(0, -1), ' (', data(end.reason), ').'];
     }
     if (answer.kind === 'scale-text-1') return [t('summary-type1')];
+    if (answer.kind === 'spreadsheet') return [t('summary-spreadsheet')];
+    if (isUnread(answer.kind)) return [t('summary-not-text')];
     const table = answer.table;
     if (!table.valid) {
         const text = t('summary-invalid', {fault: '\u0000', records: table.rowCount});
@@ -202,6 +205,8 @@ const kDownloadsOf = {
     'scale-text-0': ['source'],
     'scale-text-1': [],
 };
+// Files that the page names but does not read.
+const isUnread = (kind) => kind === 'spreadsheet' || kind.startsWith('not-text');
 
 // Downloads for the scale only of a file that gives articles; each says
 // how many warnings it is made with. A binary file's other downloads are
@@ -210,7 +215,7 @@ function showActions(answer) {
     const kind = answer.kind;
     const articles = kind === 'source' ? answer.report.summary.articles : 1;
     const own = kind === 'source' || kind === 'binary' ? kind : null;
-    const downloads = kDownloadsOf[kind].filter((what) => what !== own || shown.edits.length > 0);
+    const downloads = (kDownloadsOf[kind] || []).filter((what) => what !== own || shown.edits.length > 0);
     if (articles === 0) {
         $('actions').replaceChildren(element('p', {className: 'no-download',
             textContent: t('no-articles')}));

@@ -217,6 +217,9 @@ TEST(ContentKindTest, TellsTheFilesApartByTheirStart) {
         {"0002,4600000000042,1,9.99,2,5,0,0,0,250,1,0,1,Apples\r\n", ContentKind::kSourceText},
         {"D:A\r\n", ContentKind::kSourceText},
         {"", ContentKind::kSourceText},
+        {"pluno;price;text\r\n1;9,99;Apples\r\n", ContentKind::kSpreadsheet},
+        {"\x89PNG\r\n\x1A\n", ContentKind::kNotText},
+        {std::string("1,2\0,3\n", 7), ContentKind::kNotText},
     };
     for (const Case& c : cases) EXPECT_EQ(KindOfContent(c.start), c.kind) << c.start;
 }

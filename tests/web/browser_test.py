@@ -635,7 +635,7 @@ class PageTest(unittest.TestCase):
         return self.driver.execute_script(r"""
             const data = (text) => arguments[0].reduce((t, name) => t.split(name).join(' '),
                                                        text.replace(/'[^']*'/g, ' '));
-            const allowed = /^(PLU|UTF|CSV|Windows|pluconv|field\d+|itemCode|pluno|price|plu|Tab|Enter|Esc)$/;
+            const allowed = /^(PLU|UTF|CSV|PNG|ZIP|PDF|gzip|xlsx|Windows|pluconv|field\d+|itemCode|pluno|price|plu|Tab|Enter|Esc)$/;
             const words = [];
             const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
             for (let node; (node = walker.nextNode());) {
@@ -757,6 +757,42 @@ class PageTest(unittest.TestCase):
         finally:
             self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
             self.choose_language("en")
+
+    def test_files_of_other_kinds(self):
+        kinds = [
+            ("photo.png", b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0", "a PNG image, not a PLU file",
+             "изображение PNG, а не файл PLU"),
+            ("prices.xlsx", b"PK\x03\x04\x14\0\0\0", "a ZIP archive or an .xlsx workbook, not a PLU file",
+             "архив ZIP или книга .xlsx, а не файл PLU"),
+            ("invoice.pdf", b"%PDF-1.7\n%\xe2\xe3\n", "a PDF document, not a PLU file",
+             "документ PDF, а не файл PLU"),
+            ("backup.txt.gz", b"\x1f\x8b\x08\0", "a gzip-compressed file, not a PLU file",
+             "файл, сжатый gzip, а не файл PLU"),
+            ("data.bin", b"12,\0\0\0\r\n", "not text, and so not a PLU file",
+             "не текст, а значит, не файл PLU"),
+            ("prices.csv", "ПЛУ;Цена;Наименование\r\n1;9,99;Сыр\r\n".encode("utf-8"),
+             "a spreadsheet's CSV", "таблица CSV"),
+        ]
+        for language in ("en", "ru"):
+            self.choose_language(language)
+            try:
+                for name, data, english, russian in kinds:
+                    with self.subTest(language=language, file=name):
+                        # Each file comes after one that shows a table, which it clears.
+                        self.pick(pathlib.Path(ARGS.examples) / "articles.txt")
+                        self.drop(self.write(name, data))
+                        self.assertEqual(self.text("document-title"),
+                                         "%s: %s" % (name, english if language == "en" else russian))
+                        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[data-download]"), [])
+                        for part in ("articles", "diagnostics"):
+                            self.assertFalse(self.driver.find_element(By.ID, part).is_displayed())
+                        if language == "ru":
+                            self.assertEqual(self.untranslated(name), [])
+            finally:
+                if language == "ru":
+                    self.drop(self.write("photo.png", kinds[0][1]))
+                    self.screenshot("ru-not-a-plu-file", whole=False)
+                self.choose_language("en")
 
     def test_columns_fit_the_screen(self):
         self.pick(pathlib.Path(ARGS.examples) / "articles.txt")

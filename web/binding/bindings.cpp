@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "article/file_kind.h"
 #include "article/plu_fields.h"
 #include "base/code_pages.h"
 #include "binary_file_diff.h"
@@ -116,6 +117,13 @@ std::string KindOfFile(const std::string& path) {
             return "scale-text-0";
         case ContentKind::kScaleText1:
             return "scale-text-1";
+        case ContentKind::kSpreadsheet:
+            return "spreadsheet";
+        case ContentKind::kNotText: {
+            // "not-text-png": the page names what it is.
+            const std::string_view signature = NotTextSignature(start);
+            return signature.empty() ? "not-text" : "not-text-" + std::string(signature);
+        }
         case ContentKind::kSourceText:
             break;
     }

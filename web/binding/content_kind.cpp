@@ -12,9 +12,11 @@ ContentKind KindOfContent(std::string_view start) {
             return ContentKind::kScaleText0;
         case FileKind::kScaleText1:
             return ContentKind::kScaleText1;
-        case FileKind::kSource:
         case FileKind::kSpreadsheet:
+            return ContentKind::kSpreadsheet;
         case FileKind::kNotText:
+            return ContentKind::kNotText;
+        case FileKind::kSource:
             break;
     }
     return ContentKind::kSourceText;
