@@ -40,6 +40,9 @@ const kFindingKinds = ['binary-structure', 'binary-content', 'binary-loss', 'sca
     'scale-text-line', 'scale-text-pairing', 'scale-text-line-end'];
 
 const kEnglishDiagnostics = (() => {
+    const finding = (v) => v.field === undefined ? v.text
+        : `${v.field}: expected ${v.expected}, found ${v.found}`;
+    const characters = (n) => `${n} ${n === '1' ? 'character' : 'characters'}`;
     const fallBack = (from) => from === 'field13' ? `'field13' falls back to 0`
         : `'${from}' to 'field13' fall back to 0`;
     const linesUnread = (v) => `${v.all === undefined || v.all === 'yes' ? '' : 'at least '}` +
@@ -106,14 +109,30 @@ const kEnglishDiagnostics = (() => {
         'file-failed': (v) => v.reason,
         'line-too-long': (v) => `the line is longer than ${v.limit} bytes, the most a line may ` +
             'have: the conversion fails',
-        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, (v) => v.field === undefined
-            ? v.text : `${v.field}: expected ${v.expected}, found ${v.found}`])),
+        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, finding])),
+        'scale-text-line': (v) => v.form !== 'unknown-length' ? finding(v)
+            : `expected a line of ${v.article207} or ${v.article208} characters (an article), ` +
+              `${v.command207} or ${v.command208} (a command), at least ${v.passThrough} ` +
+              `(a pass-through line) or REPEAT_TRS, found ${characters(v.length)}`,
+        'scale-text-pairing': (v) => ({
+            'file-ends': () => `the ${v.record}'s 207 line has no 208 line after it: the file ends`,
+            'not-the-208-line': () => `expected the 208 line of the ${v.record} on line ${v.line}, ` +
+                `found a line of ${characters(v.length)}`,
+            '208-alone': () => `a 208 line with no 207 line of its ${v.record} before it`,
+        }[v.form] || (() => finding(v)))(),
+        'scale-text-line-end': (v) => ({
+            'no-line-end': 'the file ends without a line end: the conversion ends every line in CR LF',
+            'lf-alone': 'the line ends in LF alone: the conversion writes CR LF',
+        }[v.form] || finding(v)),
     };
 })();
 
 const kRussianDiagnostics = (() => {
     // The values stay as the library gives them, never regrouped.
     const n = (text, forms) => `${text} ${forms[pluralForm('ru', Number(text))]}`;
+    const finding = (v) => v.field === undefined ? v.text
+        : `${v.field}: ожидалось ${v.expected}, найдено ${v.found}`;
+    const record = (v) => v.record === 'command' ? 'команды' : 'товара';
     const fallBack = (from) => from === 'field13' ? `'field13' принимает значение 0`
         : `поля с '${from}' по 'field13' принимают значение 0`;
     const linesUnread = (v) => `${v.all === undefined || v.all === 'yes' ? '' : 'не меньше '}` +
@@ -185,12 +204,35 @@ const kRussianDiagnostics = (() => {
         'line-too-long': (v) => `строка длиннее ${n(v.limit, ['байта', 'байт', 'байт'])} — ` +
             'больше, чем может быть в строке: преобразование не выполнено',
         // A text of the library's own stays as it is.
-        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, (v) => v.field === undefined
-            ? v.text : `${v.field}: ожидалось ${v.expected}, найдено ${v.found}`])),
+        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, finding])),
+        'scale-text-line': (v) => v.form !== 'unknown-length' ? finding(v)
+            : `ожидалась строка из ${v.article207} или ${v.article208} знаков (товар), ` +
+              `${v.command207} или ${v.command208} (команда), не меньше ${v.passThrough} ` +
+              `(строка для передачи) или 'REPEAT_TRS', найдена строка из ` +
+              `${n(v.length, ['знака', 'знаков', 'знаков'])}`,
+        'scale-text-pairing': (v) => ({
+            'file-ends': () => `за строкой 207 ${record(v)} нет строки 208: файл кончается`,
+            'not-the-208-line': () => `ожидалась строка 208 ${record(v)} со строки ${v.line}, ` +
+                `найдена строка из ${n(v.length, ['знака', 'знаков', 'знаков'])}`,
+            '208-alone': () => `строка 208 без строки 207 своего ${v.record === 'command'
+                ? 'команды' : 'товара'} перед ней`,
+        }[v.form] || (() => finding(v)))(),
+        'scale-text-line-end': (v) => ({
+            'no-line-end': 'файл заканчивается без конца строки: преобразование заканчивает ' +
+                'каждую строку на CR LF',
+            'lf-alone': 'строка заканчивается одним LF: преобразование пишет CR LF',
+        }[v.form] || finding(v)),
     };
 })();
 
 const kDiagnosticTexts = {en: kEnglishDiagnostics, ru: kRussianDiagnostics};
+
+// Whether a diagnostic is shown in the library's own words: one of no
+// kind, or a finding that carries its text alone.
+function isLibraryText(diagnostic) {
+    return !diagnostic.kind || (kFindingKinds.includes(diagnostic.kind) &&
+        (diagnostic.values || []).every(([name]) => name === 'text'));
+}
 
 // A diagnostic of the library in `language`, from its kind and values.
 function diagnosticText(language, diagnostic) {
@@ -540,6 +582,6 @@ function pageText(language, key, values = {}) {
 }
 
 if (typeof module !== 'undefined') {
-    module.exports = {kLanguages, kDiagnosticTexts, kPageTexts, diagnosticText, pageText, pluralForm,
-        counted};
+    module.exports = {kLanguages, kDiagnosticTexts, kPageTexts, diagnosticText, isLibraryText,
+        pageText, pluralForm, counted};
 }

@@ -279,9 +279,7 @@ function showDiagnostics(report) {
             .filter(([n]) => n > 0).map(([n, key]) => count(n, key)).join(', ') + '.';
     list.replaceChildren(...report.diagnostics.map((d) => {
         const where = d.line > 0 ? `${d.line}:${d.column}` : d.file || '';
-        // A text of the library's own, with no values, stays as it is.
-        const own = !d.kind || (d.values || []).every(([name]) => name === 'text');
-        const message = own ? data(d.message) : element('span', {className: 'message',
+        const message = isLibraryText(d) ? data(d.message) : element('span', {className: 'message',
             textContent: diagnosticText(language, d)});
         message.classList.add('message');
         const parts = [element('span', {className: 'where', textContent: where}), ' ',

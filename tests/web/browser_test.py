@@ -794,6 +794,35 @@ class PageTest(unittest.TestCase):
                     self.screenshot("ru-not-a-plu-file", whole=False)
                 self.choose_language("en")
 
+    def test_russian_scale_text_checks(self):
+        scale_text = pathlib.Path(ARGS.goldens) / "articles_without_commands.type0.txt"
+        lines = scale_text.read_bytes().split(b"\r\n")
+        # A 207 line cut short, its 208 line alone, a 207 line twice, the
+        # last at the end without a line end, and LF line ends.
+        damaged = self.write("ru-damaged.type0.txt", b"\n".join(
+            [lines[0], lines[1], lines[2][:40], lines[3], lines[4], lines[4]]))
+        checks = self.tool("dump", "--scale-text", damaged, expect=(3,)).stderr.decode()
+        self.choose_language("ru")
+        try:
+            self.drop(damaged)
+            messages = self.driver.execute_script(
+                "return [...document.querySelectorAll('#diagnostics-list .message')]"
+                ".map((m) => m.textContent)")
+            self.assertEqual(len(messages), len(checks.splitlines()) - 1)
+            for expected in (
+                    "ожидалась строка из 107 или 47 знаков (товар), 45 или 22 (команда), не "
+                    "меньше 895 (строка для передачи) или 'REPEAT_TRS', найдена строка из 40 знаков",
+                    "строка 208 без строки 207 своего товара перед ней",
+                    "ожидалась строка 208 товара со строки 5, найдена строка из 107 знаков",
+                    "за строкой 207 товара нет строки 208: файл кончается",
+                    "строка заканчивается одним LF: преобразование пишет CR LF",
+                    "файл заканчивается без конца строки: преобразование заканчивает каждую "
+                    "строку на CR LF"):
+                self.assertIn(expected, messages)
+            self.assertEqual(self.untranslated(damaged.name), [])
+        finally:
+            self.choose_language("en")
+
     def test_columns_fit_the_screen(self):
         self.pick(pathlib.Path(ARGS.examples) / "articles.txt")
         for all_columns in (False, True):

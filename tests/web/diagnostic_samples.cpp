@@ -51,6 +51,11 @@ struct Sample {
     std::string input;
 };
 
+std::string LfLineEnds(std::string text) {
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
 std::vector<Sample> Samples(const test::TempDir& dir) {
     std::string source;
     source += "1,2,3\r\n";
@@ -118,6 +123,10 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
          "o" + type0.substr(1)},
         {"type 0 with a mark", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
          "\xEF\xBB\xBF" + type0},
+        {"type 0 with a 207 line twice", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         type0.substr(0, line2) + type0},
+        {"type 0 with LF line ends", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         LfLineEnds(type0)},
     };
 }
 

@@ -287,14 +287,7 @@ val CheckScaleTextFile(const std::string& path, double limit) {
     val record = val::object();
     record.set("opened", check.opened);
     record.set("lines", Number(check.lines));
-    record.set("diagnostics", ArrayOf(check.issues, [](const Diagnostic& issue) {
-                   val d = val::object();
-                   d.set("severity", std::string(SeverityName(SeverityOf(issue.kind))));
-                   d.set("line", Number(issue.line));
-                   d.set("column", Number(issue.column));
-                   d.set("message", issue.Text());
-                   return d;
-               }));
+    record.set("diagnostics", ArrayOf(check.issues, DiagnosticRecord));
     record.set("counts", counts);
     record.set("readBack", readBack);
     return record;
