@@ -1,8 +1,9 @@
 #include "field_edit.h"
 
+#include <sys/types.h>
+
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <optional>
 
 #include "base/code_pages.h"
@@ -12,6 +13,7 @@
 #include "binary/plu_record_layout.h"
 #include "binary_table.h"
 #include "diagnostic_collector.h"
+#include "file_pieces.h"
 #include "io/line_conversion.h"
 #include "source/line_kind.h"
 #include "source/scan_plu_line.h"
@@ -23,18 +25,25 @@ namespace {
 
 constexpr std::size_t kPriceComma = 3;  // the price stands after the third comma
 
+// C streams rather than iostreams, which would make a good part of the page's download.
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+File OpenFile(const std::string& path, const char* mode) {
+    return File(std::fopen(path.c_str(), mode), &std::fclose);
+}
+
 std::optional<std::string> ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
+    std::string bytes;
+    if (!ReadFilePieces(path,
+                        [&bytes](const char* data, std::size_t size) { bytes.append(data, size); }))
+        return std::nullopt;
     return bytes;
 }
 
 bool WriteAll(const std::string& path, std::string_view bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
+    const File file = OpenFile(path, "wb");
+    return file && std::fwrite(bytes.data(), 1, bytes.size(), file.get()) == bytes.size() &&
+           std::fflush(file.get()) == 0;
 }
 
 // "12,5" and "12.50" as the source writes them; none for anything else.
@@ -167,10 +176,6 @@ bool EditSourceFile(const std::string& path, std::uint64_t number, EditedField f
 
 bool EditBinaryRecord(const std::string& path, std::uint64_t offset, EditedField field,
                       const EditCheck& check) {
-    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
-    if (!file || !file.seekg(0, std::ios::end)) return false;
-    const auto size = static_cast<std::uint64_t>(file.tellg());
-    if (offset > size || size - offset < kPluRecordSize) return false;
     char bytes[plu_field::kText.size];
     ByteField at = plu_field::kPrice;
     if (field == EditedField::kPrice) {
@@ -180,9 +185,14 @@ bool EditBinaryRecord(const std::string& path, std::uint64_t offset, EditedField
         check.text.copy(bytes, plu_field::kText.size);
         at = plu_field::kText;
     }
-    file.seekp(static_cast<std::streamoff>(offset + at.at));
-    file.write(bytes, static_cast<std::streamsize>(at.size));
-    return static_cast<bool>(file.flush());
+    const File file = OpenFile(path, "r+b");
+    if (!file || fseeko(file.get(), 0, SEEK_END) != 0) return false;
+    const off_t size = ftello(file.get());
+    if (size < 0 || offset > static_cast<std::uint64_t>(size) ||
+        static_cast<std::uint64_t>(size) - offset < kPluRecordSize)
+        return false;
+    return fseeko(file.get(), static_cast<off_t>(offset + at.at), SEEK_SET) == 0 &&
+           std::fwrite(bytes, 1, at.size, file.get()) == at.size && std::fflush(file.get()) == 0;
 }
 
 std::vector<std::uint64_t> SourceRowLines(const std::string& path, SourceEncoding encoding) {
