@@ -6,7 +6,7 @@
 namespace pluconv::cli {
 
 void DiagnosticPrinter::Report(const Diagnostic& d) {
-    if (refused_) return;  // the refusal says it all
+    if (refused_) return;  // a refused source gets the one message of the refusal
     // Forced, a binary source is converted as asked: a warning, not an error.
     const bool forcedBinary = d.kind == DiagnosticKind::kBinarySource && settings_.forcedByUser;
     const Severity severity = forcedBinary ? Severity::kWarning : SeverityOf(d.kind);

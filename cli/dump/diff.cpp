@@ -2,7 +2,7 @@
 #include <optional>
 #include <string>
 
-#include "article/plu_fields.h"
+#include "article/record_fields.h"
 #include "binary/binary_diff.h"
 #include "commands.h"
 #include "diagnostic_printer.h"
@@ -16,45 +16,10 @@ std::string CommandText(const CommandValues& command) {
                                                     : "D:" + std::to_string(command.pluNumber);
 }
 
-std::string Hex4(std::uint32_t value) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text = "0x";
-    for (int shift = 12; shift >= 0; shift -= 4) text += kHex[(value >> shift) & 0xF];
-    return text;
-}
-
+// A text in quotes, so that its spaces show.
 std::string ValueOf(const PluRecordValues& r, PluField field, CodePage codePage) {
-    switch (field) {
-        case PluField::kItemCode:
-            return Utf8Of(r.ItemCode(), codePage);
-        case PluField::kField3:
-            return std::to_string(r.field3);
-        case PluField::kPrice:
-            return Hundredths(r.price);
-        case PluField::kField5:
-            return std::to_string(r.field5);
-        case PluField::kField6:
-            return std::to_string(r.field6);
-        case PluField::kField7:
-            return std::to_string(r.field7);
-        case PluField::kField8:
-            return std::to_string(r.field8);
-        case PluField::kField9:
-            return std::to_string(r.field9);
-        case PluField::kField10:
-            return std::to_string(r.field10);
-        case PluField::kField11:
-            return std::to_string(FlagBit(r.flags, kFlagField11));
-        case PluField::kField12:
-            return std::to_string(FlagBit(r.flags, kFlagField12));
-        case PluField::kField13:
-            return std::to_string(FlagBit(r.flags, kFlagField13));
-        case PluField::kOtherFlags:
-            return Hex4(r.flags & ~(kFlagField11 | kFlagField12 | kFlagField13));
-        case PluField::kText:
-            return '"' + StoredText(r.Text(), codePage) + '"';
-    }
-    return "";
+    const std::string value = ShownValue(FieldOf(field), r, codePage);
+    return field == PluField::kText ? '"' + value + '"' : value;
 }
 
 // Prints each difference as a line of its own, under a heading for the
@@ -146,7 +111,7 @@ private:
         std::string text;
         for (const PluField field : d.fields) {
             if (!text.empty()) text += ", ";
-            text += std::string(PluFieldName(field)) + " " + ValueOf(*d.recordA, field, codePage_) +
+            text += std::string(FieldOf(field).name) + " " + ValueOf(*d.recordA, field, codePage_) +
                     " -> " + ValueOf(*d.recordB, field, codePage_);
         }
         return text;

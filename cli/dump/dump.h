@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/code_pages.h"
 #include "binary/binary_plu_reader.h"
 #include "io/input_file.h"
 
@@ -17,9 +18,6 @@
 namespace pluconv::cli {
 
 enum class DumpFormat { kTable, kSource, kJson, kCsv };
-
-// The code page of the scale's texts.
-enum class CodePage { k1251, k866 };
 
 // A binary PLU file's blocks and records on standard output (binary_view.cpp).
 int DumpBinary(const std::string& path, DumpFormat format, CodePage codePage);
@@ -68,17 +66,6 @@ private:
 };
 
 // How the dump shows what a scale stores (record_formats.cpp).
-
-// Stored bytes as UTF-8.
-std::string Utf8Of(std::string_view bytes, CodePage codePage);
-// A text field as UTF-8, without the spaces that fill it.
-std::string StoredText(std::string_view bytes, CodePage codePage);
-// Hundredths as a decimal with two places: 8990 is "89.90".
-std::string Hundredths(std::int64_t hundredths);
-// The field that one bit of a record's flags stands for: 0 or 1.
-constexpr int FlagBit(std::uint16_t flags, std::uint16_t bit) {
-    return (flags & bit) != 0 ? 1 : 0;
-}
 
 // A column of a table that streams row by row: its width is fixed in
 // advance from what the column can hold, so no row needs to be seen first.

@@ -1,12 +1,15 @@
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
-#include "article/plu_fields.h"
+#include "article/record_fields.h"
 #include "base/code_pages.h"
-#include "binary/plu_record_layout.h"
+#include "base/digits.h"
+#include "binary/binary_diff.h"
 #include "diagnostic_printer.h"
 #include "dump.h"
 
@@ -30,24 +33,6 @@ bool IsControl(char c) {
 }
 
 }  // namespace
-
-std::string Utf8Of(std::string_view bytes, CodePage codePage) {
-    return codePage == CodePage::k866 ? Cp866ToUtf8(bytes) : Cp1251ToUtf8(bytes);
-}
-
-std::string StoredText(std::string_view bytes, CodePage codePage) {
-    const std::size_t end = bytes.find_last_not_of(' ');
-    return Utf8Of(bytes.substr(0, end == std::string_view::npos ? 0 : end + 1), codePage);
-}
-
-std::string Hundredths(std::int64_t hundredths) {
-    const bool negative = hundredths < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(hundredths)
-                                             : static_cast<std::uint64_t>(hundredths);
-    const std::uint64_t cents = magnitude % 100;
-    return (negative ? "-" : "") + std::to_string(magnitude / 100) + (cents < 10 ? ".0" : ".") +
-           std::to_string(cents);
-}
 
 void AppendTableRow(std::string& out, std::span<const TableColumn> columns,
                     std::span<const std::string> cells) {
@@ -81,10 +66,6 @@ void RecordWriter::OnWarning(const Diagnostic& warning) {
 
 namespace {
 
-template <typename Number>
-constexpr std::size_t kWidthOf = std::numeric_limits<Number>::digits10 + 1 +
-                                 (std::numeric_limits<Number>::is_signed ? 1 : 0);
-
 constexpr std::size_t Width(std::string_view header, std::size_t values) {
     return std::max(header.size(), values);
 }
@@ -99,24 +80,16 @@ constexpr std::size_t LongestOperationName() {
 
 // Every field is bounded by its bytes; only the block number grows with
 // the file, and six digits cover blocks up to nearly eight million articles.
-constexpr TableColumn kColumns[] = {
-    {"block", 6, true},
-    {"operation", Width("operation", LongestOperationName()), false},
-    {"PLU", Width("PLU", kWidthOf<std::int32_t>), true},
-    {"item code", Width("item code", plu_field::kItemCode.size), false},
-    {"text", plu_field::kText.size, false},
-    {"price", Width("price", kWidthOf<std::int32_t> + 1), true},
-    {"field3", Width("field3", kWidthOf<std::uint16_t>), true},
-    {"field5", Width("field5", kWidthOf<std::uint8_t>), true},
-    {"field6", Width("field6", kWidthOf<std::uint16_t>), true},
-    {"field7", Width("field7", kWidthOf<std::uint8_t>), true},
-    {"field8", Width("field8", kWidthOf<std::uint16_t>), true},
-    {"field9", Width("field9", kWidthOf<std::uint16_t>), true},
-    {"field10", Width("field10", kWidthOf<std::int32_t>), true},
-    {"field11", Width("field11", 1), true},
-    {"field12", Width("field12", 1), true},
-    {"field13", Width("field13", 1), true},
-};
+constexpr auto kColumns = [] {
+    std::array<TableColumn, 2 + kDumpedFields.size()> columns{};
+    columns[0] = {"block", 6, true};
+    columns[1] = {"operation", Width("operation", LongestOperationName()), false};
+    for (std::size_t i = 0; i < kDumpedFields.size(); ++i) {
+        const RecordField& field = FieldOf(kDumpedFields[i]);
+        columns[2 + i] = {field.heading, Width(field.heading, field.widest), field.IsNumber()};
+    }
+    return columns;
+}();
 
 std::string_view OperationName(Operation operation) {
     switch (operation) {
@@ -142,14 +115,12 @@ public:
     void OnBlock(const BlockInfo&) override { ++block_; }
 
     void OnPluRecord(const BlockInfo& block, const PluRecordView& r) override {
-        Row({std::to_string(block_), std::string(OperationName(block.operation)),
-             std::to_string(r.pluno), Utf8Of(r.itemCode, codePage_), StoredText(r.text, codePage_),
-             Hundredths(r.price), std::to_string(r.field3), std::to_string(r.field5),
-             std::to_string(r.field6), std::to_string(r.field7), std::to_string(r.field8),
-             std::to_string(r.field9), std::to_string(r.field10),
-             std::to_string(FlagBit(r.flags, kFlagField11)),
-             std::to_string(FlagBit(r.flags, kFlagField12)),
-             std::to_string(FlagBit(r.flags, kFlagField13))});
+        const PluRecordValues values = ValuesOf(r);
+        std::vector<std::string> cells{std::to_string(block_),
+                                       std::string(OperationName(block.operation))};
+        for (const PluField field : kDumpedFields)
+            cells.push_back(ShownValue(FieldOf(field), values, codePage_));
+        Row(cells);
     }
 
     void OnCommand(const BlockInfo& block, const CommandView& command) override {
@@ -179,7 +150,6 @@ namespace {
 
 // A JSON string of valid UTF-8: quotes, backslashes and control characters escaped.
 void AppendJsonString(std::string& out, std::string_view utf8) {
-    static constexpr char kHex[] = "0123456789abcdef";
     out += '"';
     for (const char c : utf8) {
         const auto b = static_cast<unsigned char>(c);
@@ -188,8 +158,8 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
             out += c;
         } else if (b < 0x20) {
             out += "\\u00";
-            out += kHex[b >> 4];
-            out += kHex[b & 0xF];
+            out += kHexDigits[b >> 4];
+            out += kHexDigits[b & 0xF];
         } else {
             out += c;
         }
@@ -218,23 +188,19 @@ public:
         records_ = 0;
     }
 
+    // Numbers as stored: the price in hundredths.
     void OnPluRecord(const BlockInfo&, const PluRecordView& r) override {
+        const PluRecordValues values = ValuesOf(r);
         BeginRecord(r.offset, r.pluno);
-        text_ += ",\"itemCode\":";
-        AppendJsonString(text_, Utf8Of(r.itemCode, codePage_));
-        text_ += ",\"text\":";
-        AppendJsonString(text_, StoredText(r.text, codePage_));
-        Number("price", r.price);
-        Number("field3", r.field3);
-        Number("field5", r.field5);
-        Number("field6", r.field6);
-        Number("field7", r.field7);
-        Number("field8", r.field8);
-        Number("field9", r.field9);
-        Number("field10", r.field10);
-        Number("field11", FlagBit(r.flags, kFlagField11));
-        Number("field12", FlagBit(r.flags, kFlagField12));
-        Number("field13", FlagBit(r.flags, kFlagField13));
+        for (const PluField field : std::span(kDumpedFields).subspan(1)) {
+            const RecordField& f = FieldOf(field);
+            if (f.IsNumber()) {
+                Number(f.key, f.number(values));
+            } else {
+                Key(f.key);
+                AppendJsonString(text_, ShownValue(f, values, codePage_));
+            }
+        }
         EndRecord();
     }
 
@@ -252,12 +218,15 @@ private:
     void BeginRecord(std::uint64_t offset, std::int32_t pluno) {
         text_ = records_++ == 0 ? "\n {" : ",\n {";
         text_ += "\"offset\":" + std::to_string(offset);
-        Number("pluno", pluno);
+        Number(FieldOf(PluField::kPluno).key, pluno);
     }
-    void Number(const char* name, std::int64_t value) {
+    void Key(std::string_view name) {
         text_ += ",\"";
         text_ += name;
         text_ += "\":";
+    }
+    void Number(std::string_view name, std::int64_t value) {
+        Key(name);
         text_ += std::to_string(value);
     }
     void EndRecord() {
@@ -284,12 +253,18 @@ std::unique_ptr<RecordWriter> MakeJsonWriter(DumpOutput& out, CodePage codePage,
 
 namespace {
 
-constexpr std::string_view kHeader =
-    "block,operation,pluno,itemCode,text,price,field3,field5,field6,field7,field8,field9,"
-    "field10,field11,field12,field13";
 // The fields after pluno, empty in a command's row.
-constexpr std::size_t kFieldsAfterPluno = 13;
+constexpr std::size_t kFieldsAfterPluno = kDumpedFields.size() - 1;
 constexpr std::string_view kRowEnd = "\r\n";
+
+std::string Header() {
+    std::string header = "block,operation";
+    for (const PluField field : kDumpedFields) {
+        header += ',';
+        header += FieldOf(field).key;
+    }
+    return header;
+}
 
 // As RFC 4180 has it: a field with a comma, a quote, a CR or an LF is
 // quoted, and its quotes doubled.
@@ -316,24 +291,17 @@ class CsvWriter final : public RecordWriter {
 public:
     CsvWriter(DumpOutput& out, CodePage codePage, std::string inputName)
         : RecordWriter(out, codePage, std::move(inputName)) {
-        out_.Append(kHeader);
+        out_.Append(Header());
         out_.Append(kRowEnd);
     }
 
     void OnBlock(const BlockInfo&) override { ++block_; }
 
     void OnPluRecord(const BlockInfo& block, const PluRecordView& r) override {
+        const PluRecordValues values = ValuesOf(r);
         BeginRow(block, r.pluno);
-        AppendField(row_, Utf8Of(r.itemCode, codePage_));
-        AppendField(row_, StoredText(r.text, codePage_));
-        AppendField(row_, Hundredths(r.price));
-        for (const std::int64_t value :
-             {std::int64_t{r.field3}, std::int64_t{r.field5}, std::int64_t{r.field6},
-              std::int64_t{r.field7}, std::int64_t{r.field8}, std::int64_t{r.field9},
-              std::int64_t{r.field10}})
-            AppendNumber(row_, value);
-        for (const std::uint16_t bit : {kFlagField11, kFlagField12, kFlagField13})
-            AppendNumber(row_, FlagBit(r.flags, bit));
+        for (const PluField field : std::span(kDumpedFields).subspan(1))
+            AppendField(row_, ShownValue(FieldOf(field), values, codePage_));
         EndRow();
     }
 

@@ -2,7 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "article/plu_fields.h"
+#include "article/record_fields.h"
+#include "base/digits.h"
 #include "commands.h"
 #include "console.h"
 #include "dump.h"
@@ -40,8 +41,7 @@ constexpr TableColumn kColumns[] = {
 };
 
 bool AllDigits(std::string_view text) {
-    return !text.empty() &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return !text.empty() && std::all_of(text.begin(), text.end(), IsDecimalDigit);
 }
 
 // A number field as the number it holds; characters that are no digits as they stand.
@@ -154,18 +154,17 @@ private:
     void ArticleCells(std::string_view line, std::vector<std::string>& cells) const {
         using namespace type0;
         cells.push_back(NumberIn(line, kPluno));
-        cells.push_back(Utf8Of(FieldIn(line, kItemCode), codePage_));
+        cells.push_back(ToUtf8(FieldIn(line, kItemCode), codePage_));
         cells.push_back(StoredText(FieldIn(line, kText), codePage_));
         cells.push_back(PriceIn(line));
         for (const LineField f : {kField3, kField5, kField6, kField7, kField8, kField9, kField10})
             cells.push_back(NumberIn(line, f));
         const std::string_view flags = FieldIn(line, kFlags);
-        const bool hex =
-            flags.find_first_not_of("0123456789abcdefABCDEF") == std::string_view::npos;
+        const bool hex = std::all_of(flags.begin(), flags.end(), IsHexDigit);
         const auto bits =
             static_cast<std::uint16_t>(hex ? std::stoul(std::string(flags), nullptr, 16) : 0);
         for (const std::uint16_t bit : {kFlagField11, kFlagField12, kFlagField13})
-            cells.push_back(hex ? std::to_string(FlagBit(bits, bit)) : "?");
+            cells.push_back(hex ? ((bits & bit) != 0 ? "1" : "0") : "?");
     }
 
     void Say(std::uint64_t line, std::uint64_t column, Severity severity,

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "article/plu_fields.h"
+
 namespace pluconv {
 
 // How a conversion stores a numeric field, so that a value it cannot hold
@@ -22,7 +24,7 @@ struct FieldStorage {
 };
 
 struct StorageLayout {
-    std::array<FieldStorage, 13> fields;  // in line order
+    std::array<FieldStorage, kNumericFieldCount> fields;  // in line order
     std::size_t textWidth;
 };
 
@@ -52,18 +54,17 @@ constexpr std::int64_t LargestStored(const FieldStorage& storage) {
 }
 
 // The largest value of each field of a layout, in line order.
-constexpr std::array<std::int64_t, 13> LargestStored(const StorageLayout& layout) {
-    std::array<std::int64_t, 13> largest{};
+constexpr std::array<std::int64_t, kNumericFieldCount> LargestStored(const StorageLayout& layout) {
+    std::array<std::int64_t, kNumericFieldCount> largest{};
     for (std::size_t i = 0; i < largest.size(); ++i) largest[i] = LargestStored(layout.fields[i]);
     return largest;
 }
-
-struct PluFields;
 
 // Whether every numeric field of an article is stored as it was read, given
 // the layout's LargestStored(). Errs to false at the limits of a type, where
 // a scan may have saturated, and for negative values: the caller then looks
 // closer. The text is not looked at.
-bool ArticleFits(const PluFields& fields, const std::array<std::int64_t, 13>& largest);
+bool ArticleFits(const PluFields& fields,
+                 const std::array<std::int64_t, kNumericFieldCount>& largest);
 
 }  // namespace pluconv

@@ -4,7 +4,9 @@
 #include <array>
 #include <string>
 
+#include "article/plu_fields.h"
 #include "article/record_codes.h"
+#include "base/digits.h"
 
 namespace pluconv {
 namespace {
@@ -17,7 +19,7 @@ constexpr std::size_t kType0PassThrough = 895;
 constexpr std::size_t kType1Article207 = 190;
 constexpr std::size_t kType1Article208 = 133;
 constexpr std::size_t kRecordPrefix = 16;
-constexpr std::size_t kSourceCommas = 13;
+constexpr std::size_t kSourceCommas = kNumericFieldCount;  // one after each number
 constexpr std::string_view kKeyword = "REPEAT_TRS";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -76,7 +78,7 @@ std::string_view LineAt(std::string_view text, std::size_t& next) {
 }
 
 bool AllDigits(std::string_view s) {
-    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return std::all_of(s.begin(), s.end(), IsDecimalDigit);
 }
 
 bool IsType0RecordLine(std::string_view line) {

@@ -1,12 +1,45 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "base/scan_format.h"
 
 namespace pluconv {
+
+// An article's fields in line order: the thirteen numbers, the flag bits
+// that no field sets (a stored record's only) and the text.
+enum class PluField {
+    kPluno,
+    kItemCode,
+    kField3,
+    kPrice,
+    kField5,
+    kField6,
+    kField7,
+    kField8,
+    kField9,
+    kField10,
+    kField11,
+    kField12,
+    kField13,
+    kOtherFlags,
+    kText,
+};
+
+constexpr std::size_t FieldIndex(PluField field) {
+    return static_cast<std::size_t>(field);
+}
+
+// The numeric fields come first, so these index both the record's fields
+// and the numbers of a line.
+constexpr std::size_t kNumericFieldCount = FieldIndex(PluField::kField13) + 1;
+constexpr std::size_t kRecordFieldCount = FieldIndex(PluField::kText) + 1;
+constexpr std::size_t kItemCodeField = FieldIndex(PluField::kItemCode);
+constexpr std::size_t kPriceField = FieldIndex(PluField::kPrice);
+constexpr std::size_t kField10Field = FieldIndex(PluField::kField10);
 
 // The fourteen values of one PLU source line.
 struct PluFields {
@@ -29,19 +62,17 @@ struct PluFields {
     // decimal. Empty when only the value is known.
     std::string_view itemCodeDigits;
 
-    // The thirteen numeric fields in line order, for the format scans.
-    std::array<ScanSlot, 13> ScanSlots() {
+    // The numeric fields in line order, for the format scans.
+    std::array<ScanSlot, kNumericFieldCount> ScanSlots() {
         return {&pluno,  &itemCode, &field3,  &price,   &field5,  &field6, &field7,
                 &field8, &field9,   &field10, &field11, &field12, &field13};
     }
 };
 
 // The numeric fields' names in line order, as messages and the README name them.
-constexpr std::array<std::string_view, 13> kNumericFieldNames = {
+constexpr std::array<std::string_view, kNumericFieldCount> kNumericFieldNames = {
     "pluno",  "itemCode", "field3",  "price",   "field5",  "field6", "field7",
     "field8", "field9",   "field10", "field11", "field12", "field13"};
-constexpr std::size_t kPriceField = 3;    // index of `price`
-constexpr std::size_t kField10Field = 9;  // index of `field10`
 
 // The bits of `flags` that fields 11, 12 and 13 set.
 constexpr std::uint16_t kFlagField11 = 1 << 0;

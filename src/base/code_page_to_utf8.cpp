@@ -38,4 +38,8 @@ std::string Cp866ToUtf8(std::string_view text) {
     return ToUtf8(text, kCp866UpperHalf);
 }
 
+std::string ToUtf8(std::string_view text, CodePage codePage) {
+    return codePage == CodePage::k866 ? Cp866ToUtf8(text) : Cp1251ToUtf8(text);
+}
+
 }  // namespace pluconv

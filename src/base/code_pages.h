@@ -14,6 +14,11 @@ std::string Cp1251ToUtf8(std::string_view text);
 // DOS Cyrillic (code page 866) bytes as UTF-8; every byte has a character.
 std::string Cp866ToUtf8(std::string_view text);
 
+// The code pages a scale's texts come in.
+enum class CodePage { k1251, k866 };
+
+std::string ToUtf8(std::string_view text, CodePage codePage);
+
 struct EncodingProblem {
     std::size_t offset;  // byte offset in the input of the bad sequence or character
     std::size_t length;  // its length in bytes

@@ -122,8 +122,8 @@ public:
     virtual void Finished(const ConversionSummary& /*summary*/) {}
 };
 
-// A conversion's side of the channel: cheap to test, and silent when no
-// observer is attached.
+// What a conversion reports through: a null observer costs one pointer
+// test per report and builds no message.
 class Diagnostics {
 public:
     explicit Diagnostics(DiagnosticObserver* observer) : observer_(observer) {}

@@ -7,11 +7,46 @@
 
 namespace pluconv {
 
-inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,     10000,
-                                                 100000, 1000000, 10000000, 100000000};
+// 10 to the power of 0 to 19: every one that 64 bits hold.
+inline constexpr std::uint64_t kPowersOfTen[] = {1,
+                                                 10,
+                                                 100,
+                                                 1000,
+                                                 10000,
+                                                 100000,
+                                                 1000000,
+                                                 10000000,
+                                                 100000000,
+                                                 1000000000,
+                                                 10000000000,
+                                                 100000000000,
+                                                 1000000000000,
+                                                 10000000000000,
+                                                 100000000000000,
+                                                 1000000000000000,
+                                                 10000000000000000,
+                                                 100000000000000000,
+                                                 1000000000000000000,
+                                                 10000000000000000000U};
 
-inline bool IsDecimalDigit(char c) {
+// Lower-case hexadecimal digits by value.
+inline constexpr char kHexDigits[] = "0123456789abcdef";
+
+// '0' to '9': a byte below '0' wraps to 246 or more as an unsigned char.
+constexpr bool IsDecimalDigit(char c) {
     return static_cast<unsigned char>(c - '0') < 10;
+}
+
+// The value of a hexadecimal digit of either case, or -1 for any other byte.
+constexpr int HexDigitValue(char c) {
+    if (IsDecimalDigit(c)) return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+constexpr bool IsHexDigit(char c) {
+    return HexDigitValue(c) >= 0;
 }
 
 // The value of the eight digits of a little-endian word, as bytes 0-9
@@ -23,9 +58,10 @@ inline std::uint64_t EightDigitsValue(std::uint64_t digits) {
            32;
 }
 
-// The high bit of each byte of `offset` (a word of bytes less '0', by xor)
-// that is no digit; a carry out of such a byte can only mark the bytes
-// after it.
+// The high bit of each byte of `offset` (a word of bytes xor '0') that is
+// no digit: adding 0x76 sets it in a byte of 10 or more, the OR keeps it in
+// a byte that had it (0x80 and up). A carry out of such a byte can set bits
+// only in the bytes after it, which callers never read past the first mark.
 inline std::uint64_t NotDigitBytes(std::uint64_t offset) {
     return ((offset + 0x7676767676767676) | offset) & 0x8080808080808080;
 }

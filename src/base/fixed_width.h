@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "base/digits.h"
@@ -49,32 +50,14 @@ inline constexpr auto kDigitPairs = [] {
 }();
 
 // How many decimal digits `value` has: log10 from log2 (1233 / 4096 is
-// just above log10 of 2), then one comparison to mend the guess; 0 stands
-// first, so that 0 has a digit.
+// just above log10 of 2), which is one too many just below a power of ten,
+// then one comparison against that power corrects it. `value | 1` counts 0
+// as 1 and no other value differently: a power of ten less one is odd.
 template <typename Unsigned>
 constexpr std::size_t DigitCount(Unsigned value) {
-    constexpr std::uint64_t kPowers[] = {0,
-                                         10,
-                                         100,
-                                         1000,
-                                         10000,
-                                         100000,
-                                         1000000,
-                                         10000000,
-                                         100000000,
-                                         1000000000,
-                                         10000000000,
-                                         100000000000,
-                                         1000000000000,
-                                         10000000000000,
-                                         100000000000000,
-                                         1000000000000000,
-                                         10000000000000000,
-                                         100000000000000000,
-                                         1000000000000000000,
-                                         10000000000000000000U};
-    const auto guess = static_cast<std::size_t>((std::bit_width(value) * 1233) >> 12);
-    return guess + 1 - (value < kPowers[guess] ? 1 : 0);
+    const Unsigned odd = value | 1;
+    const auto guess = static_cast<std::size_t>((std::bit_width(odd) * 1233) >> 12);
+    return guess + 1 - (odd < kPowersOfTen[guess] ? 1 : 0);
 }
 
 // The decimal digits of `value`, written backwards to end at `end`, two at
@@ -141,8 +124,8 @@ inline bool PutShortNumber(std::span<char, kWidth> field, std::int64_t value) {
 }
 
 // The zero-padded decimal of the field's width, cut to its first characters;
-// for a field whose width is known where it is written, the overload below
-// takes the short way where it can.
+// for a field whose width is known at compile time, the overload below
+// writes a value below 10^8 as one word of digits.
 void PutNumber(std::span<char> field, std::int64_t value);
 template <std::size_t kWidth>
 inline void PutNumber(std::span<char, kWidth> field, std::int64_t value) {
@@ -168,7 +151,6 @@ inline void PutDigits(std::span<char> field, std::string_view digits) {
     std::memcpy(field.data() + zeros, digits.data(), digits.size());
 }
 // Four lower-case hexadecimal digits, as "%04x" prints a 16-bit word.
-inline constexpr char kHexDigits[] = "0123456789abcdef";
 inline void PutHex4(std::span<char> field, std::uint16_t value) {
     for (std::size_t i = 0; i < 4 && i < field.size(); ++i)
         field[i] = kHexDigits[(value >> (12 - 4 * i)) & 0xF];
@@ -178,6 +160,13 @@ inline void PutHex4OverZeros(std::span<char, 4> field, std::uint16_t value) {
     if (value >= 0x100) return PutHex4(field, value);
     field[2] = kHexDigits[value >> 4];
     field[3] = kHexDigits[value & 0xF];
+}
+
+// A word as findings and the dump show it: "0x00a1".
+inline std::string HexWord(std::uint16_t value) {
+    std::string text = "0x0000";
+    PutHex4(std::span(text).subspan(2), value);
+    return text;
 }
 
 }  // namespace pluconv

@@ -1,5 +1,7 @@
 #include "base/quoted_bytes.h"
 
+#include "base/digits.h"
+
 namespace pluconv {
 namespace {
 
@@ -14,7 +16,6 @@ void AppendHexEscape(std::string& out, unsigned char byte, const char* digits) {
 }
 
 constexpr char kUpperHex[] = "0123456789ABCDEF";
-constexpr char kLowerHex[] = "0123456789abcdef";
 
 // A line's byte, escaped the way QuotedByte shows it, without the quotes.
 void AppendLineByte(std::string& out, char c) {
@@ -53,7 +54,7 @@ std::string QuotedBytes(std::string_view bytes) {
         if (IsPrintableAscii(byte) && c != '"' && c != '\\')
             out += c;
         else
-            AppendHexEscape(out, byte, kLowerHex);
+            AppendHexEscape(out, byte, kHexDigits);
     }
     return out + '"';
 }

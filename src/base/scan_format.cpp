@@ -5,6 +5,7 @@
 #include <limits>
 #include <system_error>
 
+#include "base/digits.h"
 #include "base/white_space.h"
 
 namespace pluconv {
@@ -31,10 +32,6 @@ void ScanCursor::SkipDroppedSpaces() {
 
 namespace {
 
-bool IsDigit(int c) {
-    return c >= '0' && c <= '9';
-}
-
 void SkipWhiteSpace(ScanCursor& in) {
     while (in.Peek() != ScanCursor::kEnd && IsWhiteSpace(static_cast<char>(in.Peek())))
         in.Advance();
@@ -50,10 +47,10 @@ bool TakeSign(ScanCursor& in) {
 
 // Reads digits into a saturating magnitude; false when there is none.
 bool TakeMagnitude(ScanCursor& in, std::uint64_t& magnitude) {
-    if (!IsDigit(in.Peek())) return false;
+    if (!IsDecimalDigit(static_cast<char>(in.Peek()))) return false;
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
     magnitude = 0;
-    for (int c = in.Peek(); IsDigit(c); c = in.Peek()) {
+    for (int c = in.Peek(); IsDecimalDigit(static_cast<char>(c)); c = in.Peek()) {
         const auto digit = static_cast<std::uint64_t>(c - '0');
         magnitude = magnitude > (kMax - digit) / 10 ? kMax : magnitude * 10 + digit;
         in.Advance();
@@ -112,7 +109,7 @@ struct Decimal {
 };
 
 void TakeDigits(ScanCursor& in, Decimal& d, bool fraction) {
-    for (int c = in.Peek(); IsDigit(c); c = in.Peek()) {
+    for (int c = in.Peek(); IsDecimalDigit(static_cast<char>(c)); c = in.Peek()) {
         d.Add(c, fraction);
         in.Advance();
     }
@@ -133,18 +130,16 @@ std::int64_t TakeExponent(ScanCursor& in) {
     return negative ? -value : value;
 }
 
-// Powers of ten whose significands fit a float's 24 bits.
-constexpr double kExactPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
-
 float Magnitude(Decimal& d, std::int64_t exponent) {
     exponent += d.exponent;
+    // Up to 10^10 a power of ten is an exact float: 5^10 fits its 24 bits.
     if (!d.inexact && d.count <= 7 && exponent >= -10 && exponent <= 10) {
         // Both operands are exact floats, so one double operation rounded to
         // float gives the correctly rounded value.
         std::uint32_t digits = 0;
         for (int i = 0; i < d.count; ++i)
             digits = digits * 10 + static_cast<std::uint32_t>(d.digits[i] - '0');
-        const double power = kExactPowersOfTen[exponent < 0 ? -exponent : exponent];
+        const auto power = static_cast<double>(kPowersOfTen[exponent < 0 ? -exponent : exponent]);
         return static_cast<float>(exponent < 0 ? digits / power : digits * power);
     }
     if (d.inexact) d.digits[d.count++] = '1', --exponent;

@@ -4,33 +4,16 @@
 #include <numeric>
 #include <utility>
 
-#include "article/plu_fields.h"
-
 namespace pluconv {
 namespace {
 
-constexpr std::uint16_t kKnownFlags = kFlagField11 | kFlagField12 | kFlagField13;
-
+// A record's number is what matches it; the other fields are compared.
 std::vector<PluField> DifferingFields(const PluRecordValues& a, const PluRecordValues& b) {
     std::vector<PluField> fields;
-    const auto check = [&fields](bool differs, PluField field) {
-        if (differs) fields.push_back(field);
-    };
-    const auto flagDiffers = [&a, &b](std::uint16_t bits) { return ((a.flags ^ b.flags) & bits); };
-    check(a.itemCode != b.itemCode, PluField::kItemCode);
-    check(a.field3 != b.field3, PluField::kField3);
-    check(a.price != b.price, PluField::kPrice);
-    check(a.field5 != b.field5, PluField::kField5);
-    check(a.field6 != b.field6, PluField::kField6);
-    check(a.field7 != b.field7, PluField::kField7);
-    check(a.field8 != b.field8, PluField::kField8);
-    check(a.field9 != b.field9, PluField::kField9);
-    check(a.field10 != b.field10, PluField::kField10);
-    check(flagDiffers(kFlagField11) != 0, PluField::kField11);
-    check(flagDiffers(kFlagField12) != 0, PluField::kField12);
-    check(flagDiffers(kFlagField13) != 0, PluField::kField13);
-    check(flagDiffers(static_cast<std::uint16_t>(~kKnownFlags)) != 0, PluField::kOtherFlags);
-    check(a.text != b.text, PluField::kText);
+    for (const RecordField& field : kRecordFields) {
+        if (field.field != PluField::kPluno && FieldDiffers(field, a, b))
+            fields.push_back(field.field);
+    }
     return fields;
 }
 
@@ -66,7 +49,9 @@ private:
 
 }  // namespace
 
-PluRecordValues PluRecordValues::Of(const PluRecordView& r) {
+PluRecordValues ValuesOf(const PluRecordView& r) {
+    static_assert(plu_field::kItemCode.size == kStoredItemCodeSize &&
+                  plu_field::kText.size == kStoredTextSize);
     PluRecordValues values{.offset = r.offset,
                            .pluno = r.pluno,
                            .itemCode = {},
@@ -83,40 +68,6 @@ PluRecordValues PluRecordValues::Of(const PluRecordView& r) {
     r.itemCode.copy(values.itemCode.data(), values.itemCode.size());
     r.text.copy(values.text.data(), values.text.size());
     return values;
-}
-
-std::string_view PluFieldName(PluField field) {
-    switch (field) {
-        case PluField::kItemCode:
-            return "itemCode";
-        case PluField::kField3:
-            return "field3";
-        case PluField::kPrice:
-            return "price";
-        case PluField::kField5:
-            return "field5";
-        case PluField::kField6:
-            return "field6";
-        case PluField::kField7:
-            return "field7";
-        case PluField::kField8:
-            return "field8";
-        case PluField::kField9:
-            return "field9";
-        case PluField::kField10:
-            return "field10";
-        case PluField::kField11:
-            return "field11";
-        case PluField::kField12:
-            return "field12";
-        case PluField::kField13:
-            return "field13";
-        case PluField::kOtherFlags:
-            return "other flags";
-        case PluField::kText:
-            return "text";
-    }
-    return "";
 }
 
 void BinaryDiff::Side::OnPluRecord(const BlockInfo&, const PluRecordView& record) {
@@ -191,7 +142,7 @@ void BinaryDiff::Stretch::Index() {
 }
 
 void BinaryDiff::TakeA(const PluRecordView& record) {
-    stretchesA_.back().records.push_back(PluRecordValues::Of(record));
+    stretchesA_.back().records.push_back(ValuesOf(record));
 }
 
 void BinaryDiff::TakeCommandA(const CommandValues& command) {
@@ -203,7 +154,7 @@ void BinaryDiff::TakeB(const PluRecordView& record) {
     const std::size_t occurrence = ++countsB_[record.pluno];
     BinaryDifference difference =
         RecordDifference(DifferenceKind::kRecordAdded, stretchB_, record.pluno, occurrence);
-    difference.recordB = PluRecordValues::Of(record);
+    difference.recordB = ValuesOf(record);
     const std::optional<std::size_t> match = MatchInA(record.pluno, occurrence);
     if (!match) return Report(std::move(difference));
     const PluRecordValues& a = stretchesA_[stretchB_].records[*match];

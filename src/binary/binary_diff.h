@@ -9,53 +9,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "article/record_fields.h"
 #include "base/diagnostics.h"
 #include "binary/binary_plu_reader.h"
 
 namespace pluconv {
 
-// A PLU record's fields, kept past the reader's call.
-struct PluRecordValues {
-    std::uint64_t offset = 0;
-    std::int32_t pluno = 0;
-    std::array<char, plu_field::kItemCode.size> itemCode{};
-    std::array<char, plu_field::kText.size> text{};  // the filling spaces included
-    std::int32_t price = 0;
-    std::uint8_t field7 = 0;
-    std::uint8_t field5 = 0;
-    std::int32_t field10 = 0;
-    std::uint16_t field3 = 0;
-    std::uint16_t flags = 0;
-    std::uint16_t field9 = 0;
-    std::uint16_t field8 = 0;
-    std::uint16_t field6 = 0;
-
-    static PluRecordValues Of(const PluRecordView& record);
-    std::string_view ItemCode() const { return {itemCode.data(), itemCode.size()}; }
-    std::string_view Text() const { return {text.data(), text.size()}; }
-};
-
-// The values a record can differ in, in the order of the source line; the
-// flags count as fields 11 to 13 and the bits that none of them sets.
-enum class PluField {
-    kItemCode,
-    kField3,
-    kPrice,
-    kField5,
-    kField6,
-    kField7,
-    kField8,
-    kField9,
-    kField10,
-    kField11,
-    kField12,
-    kField13,
-    kOtherFlags,
-    kText,
-};
-
-// "itemCode", "price", "field11", "other flags", as the README names them.
-std::string_view PluFieldName(PluField field);
+// A record's values, kept past the reader's call.
+PluRecordValues ValuesOf(const PluRecordView& record);
 
 struct CommandValues {
     std::uint64_t offset = 0;

@@ -1,11 +1,11 @@
 #include "binary/binary_plu_reader.h"
 
 #include <algorithm>
-#include <span>
 #include <string>
 #include <utility>
 
 #include "article/plu_fields.h"
+#include "base/digits.h"
 #include "base/fixed_width.h"
 #include "base/little_endian.h"
 #include "base/quoted_bytes.h"
@@ -27,16 +27,6 @@ std::uint32_t ValueOf(std::string_view bytes, ByteField f) {
 
 std::string ByteCount(std::size_t n) {
     return std::to_string(n) + (n == 1 ? " byte" : " bytes");
-}
-
-std::string Hex4(std::uint32_t value) {
-    std::string text = "0x0000";
-    PutHex4(std::span(text).subspan(2), static_cast<std::uint16_t>(value));
-    return text;
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 // Bytes that are not the magic: too few of it, or others.
@@ -123,7 +113,7 @@ void WarnAboutPluRecord(std::string_view r, std::uint64_t at, BinaryPluVisitor& 
                                         std::move(found)));
     };
     const std::string_view itemCode = BytesOf(r, kItemCode);
-    if (!std::all_of(itemCode.begin(), itemCode.end(), IsDigit))
+    if (!std::all_of(itemCode.begin(), itemCode.end(), IsDecimalDigit))
         warn(kItemCode, "item code", std::to_string(kItemCode.size) + " ASCII digits",
              QuotedBytes(itemCode));
     if (r[kSeparator.at] != kSeparatorValue)
@@ -133,7 +123,8 @@ void WarnAboutPluRecord(std::string_view r, std::uint64_t at, BinaryPluVisitor& 
         warn(kReserved, "bytes 52-53", "0", std::to_string(ValueOf(r, kReserved)));
     constexpr std::uint32_t kKnownFlags = kFlagField11 | kFlagField12 | kFlagField13;
     if ((ValueOf(r, kFlags) & ~kKnownFlags) != 0)
-        warn(kFlags, "flags", "no bits but 0, 1 and 5", Hex4(ValueOf(r, kFlags)));
+        warn(kFlags, "flags", "no bits but 0, 1 and 5",
+             HexWord(static_cast<std::uint16_t>(ValueOf(r, kFlags))));
 }
 
 CommandView DecodeCommand(std::string_view r, std::uint64_t at) {
@@ -176,7 +167,7 @@ bool BinaryPluReader::Finish() {
             Stop(MagicFault(bytes));
             break;
         case Part::kHeader:
-            // Ending between blocks is the one good way to end.
+            // A valid file ends between blocks, nowhere else.
             if (filled_ > 0)
                 Stop(StructureFault(partOffset_, "block header", ByteCount(kBlockHeaderSize),
                                     ByteCount(filled_)));

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "article/field_storage.h"
+#include "binary/plu_record_layout.h"
 
 namespace pluconv {
 
 // How a 68-byte PLU record holds each field of a source line.
 constexpr StorageLayout kBinaryStorage = {{{{Storage::kInt32},
-                                            Digits(13),
+                                            Digits(plu_field::kItemCode.size),
                                             {Storage::kBits16},
                                             {Storage::kInt32},
                                             {Storage::kBits8},

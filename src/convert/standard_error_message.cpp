@@ -12,7 +12,7 @@ void WriteMessageToStandardError(void* /*context*/, std::string_view text) {
         std::fwrite(utf8.data(), 1, utf8.size(), stderr);
         std::fflush(stderr);
     } catch (...) {
-        // Out of memory: the message is lost, the conversion's result still tells.
+        // Out of memory: the message is lost; the result code still reports the failure.
     }
 }
 

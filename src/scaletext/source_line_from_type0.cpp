@@ -14,19 +14,12 @@
 namespace pluconv {
 namespace {
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // The leading hexadecimal number of a field, white space skipped; 0 without one.
 std::uint32_t LeadingHex(std::string_view text) {
     while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
     std::uint32_t value = 0;
     for (char c : text) {
-        const int digit = HexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0) break;
         value = value * 16 + static_cast<std::uint32_t>(digit);
     }
@@ -83,8 +76,10 @@ std::string_view SourceLineFromType0(std::string_view line, std::string& buffer,
     // Bytes copied as they stand, in the encoding of the source written:
     // UTF-8 takes up to three bytes for a Windows-1251 one.
     constexpr std::size_t kCopiedRoom = 3 * (kItemCode.width + kText.width);
-    // Eleven integers, two fixed-point numbers, the copied bytes and 13 commas.
-    constexpr std::size_t kRoom = 11 * kIntegerRoom + 2 * kFixedRoom + kCopiedRoom + 13;
+    // Eleven integers, two fixed-point numbers, the copied bytes and a comma
+    // after each number.
+    constexpr std::size_t kRoom =
+        11 * kIntegerRoom + 2 * kFixedRoom + kCopiedRoom + kNumericFieldCount;
     static_assert(kIntegerRoom >= kPluno.width && kFixedRoom >= 8);
     if (buffer.size() < kRoom) buffer.resize(kRoom);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/digits.h"
 #include "scaletext/scale_text_layout.h"
 
 namespace pluconv {
@@ -42,8 +43,7 @@ std::string_view CommandNumberIn(std::string_view start, std::uint64_t length, s
 std::optional<std::int32_t> CommandNumber(std::string_view number) {
     const bool negative = number.starts_with('-');
     const std::string_view digits = number.substr(negative ? 1 : 0);
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDecimalDigit))
         return std::nullopt;
     std::int64_t value = 0;
     for (const char c : digits) {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/diagnostics.h"
+#include "base/digits.h"
 #include "base/quoted_bytes.h"
 #include "base/white_space.h"
 #include "scaletext/type0_read_back.h"
@@ -87,17 +88,10 @@ LineLayout LayoutOf(ScaleLineKind kind, std::string_view number) {
     }
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-bool IsHexDigit(char c) {
-    return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 // The value of a field of digits only.
 std::optional<std::uint32_t> DigitsValue(std::string_view digits) {
-    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDigit)) return std::nullopt;
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), IsDecimalDigit))
+        return std::nullopt;
     std::uint32_t value = 0;
     for (const char c : digits) value = value * 10 + static_cast<std::uint32_t>(c - '0');
     return value;
@@ -244,7 +238,7 @@ void CheckField(std::string_view line, std::string_view lineTemplate, const Fiel
         case Expect::kTemplate:
             return CheckFixed(line, lineTemplate, f, check.name, issues);
         case Expect::kDigits:
-            return CheckCharacters(line, f, check.name, IsDigit, "digits", issues);
+            return CheckCharacters(line, f, check.name, IsDecimalDigit, "digits", issues);
         case Expect::kHexDigits:
             return CheckCharacters(line, f, check.name, IsHexDigit, "hexadecimal digits", issues);
         case Expect::kAnything:
@@ -286,7 +280,8 @@ void CheckCommandNumber(std::string_view line, LineField f, LineIssues& issues) 
     const std::string_view found = FieldIn(line, f);
     if (CommandNumber(found)) return;
     std::size_t bad = 0;
-    while (bad < found.size() && (IsDigit(found[bad]) || (bad == 0 && found[bad] == '-'))) ++bad;
+    while (bad < found.size() && (IsDecimalDigit(found[bad]) || (bad == 0 && found[bad] == '-')))
+        ++bad;
     if (bad == found.size()) bad = 0;
     issues.Mismatch(f.at + bad, "pluno", std::to_string(f.width) + " digits", found);
 }

@@ -7,6 +7,7 @@
 
 #include "article/scaled_decimal.h"
 #include "base/diagnostics.h"
+#include "base/digits.h"
 #include "base/fixed_width.h"
 #include "base/quoted_bytes.h"
 #include "base/white_space.h"
@@ -82,7 +83,7 @@ std::string_view Digits(std::string_view text) {
                              text.front() == '-' || text.front() == '0'))
         text.remove_prefix(1);
     std::size_t n = 0;
-    while (n < text.size() && text[n] >= '0' && text[n] <= '9') ++n;
+    while (n < text.size() && IsDecimalDigit(text[n])) ++n;
     return text.substr(0, n);
 }
 

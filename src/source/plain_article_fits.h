@@ -22,9 +22,9 @@ bool PlainArticleFits(const PluFields& f) {
     std::uint64_t bits16 = 0;
     std::uint64_t lowBit = 0;
     bool over = false;
-    const auto add = [&]<std::size_t kField>(std::int64_t signedValue) {
+    const auto add = [&]<PluField kField>(std::int64_t signedValue) {
         const auto value = static_cast<std::uint64_t>(signedValue);
-        constexpr Storage kKind = kLayout.fields[kField].kind;
+        constexpr Storage kKind = kLayout.fields[FieldIndex(kField)].kind;
         if constexpr (kKind == Storage::kBits8) {
             bits8 |= value;
         } else if constexpr (kKind == Storage::kBits16) {
@@ -32,26 +32,26 @@ bool PlainArticleFits(const PluFields& f) {
         } else if constexpr (kKind == Storage::kLowBit) {
             lowBit |= value;
         } else {
-            over |= value > static_cast<std::uint64_t>(kLargest[kField]);
+            over |= value > static_cast<std::uint64_t>(kLargest[FieldIndex(kField)]);
         }
     };
-    add.template operator()<0>(f.pluno);
-    add.template operator()<1>(f.itemCode);
-    add.template operator()<2>(f.field3);
-    add.template operator()<4>(f.field5);
-    add.template operator()<5>(f.field6);
-    add.template operator()<6>(f.field7);
-    add.template operator()<7>(f.field8);
-    add.template operator()<8>(f.field9);
-    add.template operator()<10>(f.field11);
-    add.template operator()<11>(f.field12);
-    add.template operator()<12>(f.field13);
+    add.template operator()<PluField::kPluno>(f.pluno);
+    add.template operator()<PluField::kItemCode>(f.itemCode);
+    add.template operator()<PluField::kField3>(f.field3);
+    add.template operator()<PluField::kField5>(f.field5);
+    add.template operator()<PluField::kField6>(f.field6);
+    add.template operator()<PluField::kField7>(f.field7);
+    add.template operator()<PluField::kField8>(f.field8);
+    add.template operator()<PluField::kField9>(f.field9);
+    add.template operator()<PluField::kField11>(f.field11);
+    add.template operator()<PluField::kField12>(f.field12);
+    add.template operator()<PluField::kField13>(f.field13);
     // Scaled, the decimals may not fit a layout narrower than they can grow.
     constexpr bool kDecimalsFit = kLargest[kPriceField] >= 100 * kFastDecimalLimit &&
                                   kLargest[kField10Field] >= kFastDecimalLimit;
     if constexpr (!kDecimalsFit) {
-        add.template operator()<kPriceField>(RoundScaled(f.price, 100));
-        add.template operator()<kField10Field>(RoundScaled(f.field10, 1));
+        add.template operator()<PluField::kPrice>(RoundScaled(f.price, 100));
+        add.template operator()<PluField::kField10>(RoundScaled(f.field10, 1));
     }
     return !over && bits8 <= 0xFF && bits16 <= 0xFFFF && lowBit <= 1;
 }

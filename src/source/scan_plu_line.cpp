@@ -33,7 +33,7 @@ bool ScanFields(std::string_view line, std::string_view format,
 }  // namespace
 
 std::optional<TextField> LocateTextField(std::string_view line) {
-    const std::size_t begin = PastComma(line, 0, 13);
+    const std::size_t begin = PastComma(line, 0, kNumericFieldCount);
     if (begin == std::string_view::npos) return std::nullopt;
     const std::size_t afterNext = PastComma(line, begin, 1);
     return TextField{begin, afterNext == std::string_view::npos ? line.size() : afterNext - 1};

@@ -95,7 +95,7 @@ private:
     ConversionSummary& summary_;
     const SourceEncoding encoding_;
     const StorageLayout& layout_;
-    const std::array<std::int64_t, 13> largest_;
+    const std::array<std::int64_t, kNumericFieldCount> largest_;
     const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article
     ScanEnd scanEnd_;
     std::vector<std::uint64_t> seenPlu_;  // one bit per PLU number below kTrackedPlu

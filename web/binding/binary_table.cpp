@@ -17,7 +17,7 @@ public:
     RowCollector(std::vector<TableRow>& rows, std::uint64_t shift) : rows_(rows), shift_(shift) {}
 
     void OnPluRecord(const BlockInfo& block, const PluRecordView& record) override {
-        rows_.push_back({block.operation, PluRecordValues::Of(record)});
+        rows_.push_back({block.operation, ValuesOf(record)});
         rows_.back().values.offset += shift_;
     }
     void OnCommand(const BlockInfo& block, const CommandView& command) override {

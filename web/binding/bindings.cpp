@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "article/file_kind.h"
-#include "article/plu_fields.h"
+#include "article/record_fields.h"
 #include "base/code_pages.h"
 #include "binary_file_diff.h"
 #include "binary_table.h"
@@ -131,26 +131,20 @@ std::string KindOfFile(const std::string& path) {
 }
 
 // An article's fields; the texts as UTF-8 for the page, the scale's
-// bytes being Windows-1251, without the spaces that fill the text.
+// bytes being Windows-1251, without the spaces that fill the text. The
+// page shows the flag bits that no field sets too.
 val RecordValues(const PluRecordValues& r) {
-    const std::string_view text = r.Text().substr(0, r.Text().find_last_not_of(' ') + 1);
     val record = val::object();
     record.set("offset", Number(r.offset));
-    record.set("pluno", r.pluno);
-    record.set("itemCode", Cp1251ToUtf8(r.ItemCode()));
-    record.set("text", Cp1251ToUtf8(text));
-    record.set("price", r.price);
-    record.set("field3", r.field3);
-    record.set("field5", r.field5);
-    record.set("field6", r.field6);
-    record.set("field7", r.field7);
-    record.set("field8", r.field8);
-    record.set("field9", r.field9);
-    record.set("field10", r.field10);
-    record.set("field11", (r.flags & kFlagField11) != 0 ? 1 : 0);
-    record.set("field12", (r.flags & kFlagField12) != 0 ? 1 : 0);
-    record.set("field13", (r.flags & kFlagField13) != 0 ? 1 : 0);
-    record.set("otherFlags", r.flags & ~(kFlagField11 | kFlagField12 | kFlagField13));
+    const auto add = [&](const RecordField& field) {
+        const std::string key(field.key);
+        if (field.IsNumber())
+            record.set(key, Number(field.number(r)));
+        else
+            record.set(key, ShownValue(field, r, CodePage::k1251));
+    };
+    for (const PluField field : kDumpedFields) add(FieldOf(field));
+    add(FieldOf(PluField::kOtherFlags));
     return record;
 }
 
@@ -248,7 +242,7 @@ val DifferenceRecord(const BinaryDifference& d) {
     record.set("recordA", d.recordA ? RecordValues(*d.recordA) : val::null());
     record.set("recordB", d.recordB ? RecordValues(*d.recordB) : val::null());
     record.set("fields",
-               ArrayOf(d.fields, [](PluField f) { return std::string(PluFieldName(f)); }));
+               ArrayOf(d.fields, [](PluField f) { return std::string(FieldOf(f).name); }));
     return record;
 }
 

@@ -13,7 +13,7 @@ void ShowPlatformMessage(void* /*context*/, std::string_view text) {
         const std::string terminated(text);
         MessageBoxA(GetActiveWindow(), terminated.c_str(), "pluconv", MB_OK | MB_ICONEXCLAMATION);
     } catch (...) {
-        // Out of memory: the message is lost, the conversion's result still tells.
+        // Out of memory: the message is lost; the result code still reports the failure.
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
+#include <variant>
 
 #include "article/field_storage.h"
 #include "binary/binary_storage.h"
@@ -19,49 +21,19 @@ namespace {
 template <const StorageLayout& kLayout>
 void ExpectAgreementAtTheLimits() {
     const auto largest = LargestStored(kLayout);
-    for (std::size_t field = 0; field < 13; ++field) {
+    for (std::size_t field = 0; field < kNumericFieldCount; ++field) {
         if (field == kPriceField || field == kField10Field) continue;
         for (const std::int64_t delta : {-1, 0, 1}) {
-            const std::int64_t read = field == 1 ? 999'999'999'999'999'999 : 999'999'999;
+            const std::int64_t read =
+                field == kItemCodeField ? 999'999'999'999'999'999 : 999'999'999;
             const std::int64_t value = std::min(largest[field], read) + delta;
             if (value < 0) continue;
             PluFields f;
-            const auto int32 = static_cast<std::int32_t>(value);
-            switch (field) {
-                case 0:
-                    f.pluno = int32;
-                    break;
-                case 1:
-                    f.itemCode = value;
-                    break;
-                case 2:
-                    f.field3 = int32;
-                    break;
-                case 4:
-                    f.field5 = int32;
-                    break;
-                case 5:
-                    f.field6 = int32;
-                    break;
-                case 6:
-                    f.field7 = int32;
-                    break;
-                case 7:
-                    f.field8 = int32;
-                    break;
-                case 8:
-                    f.field9 = int32;
-                    break;
-                case 10:
-                    f.field11 = int32;
-                    break;
-                case 11:
-                    f.field12 = int32;
-                    break;
-                case 12:
-                    f.field13 = int32;
-                    break;
-            }
+            std::visit(
+                [value](auto* slot) {
+                    *slot = static_cast<std::remove_cvref_t<decltype(*slot)>>(value);
+                },
+                f.ScanSlots()[field]);
             EXPECT_EQ(PlainArticleFits<kLayout>(f), ArticleFits(f, largest))
                 << kNumericFieldNames[field] << " = " << value;
         }

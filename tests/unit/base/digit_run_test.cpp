@@ -2,10 +2,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 
 #include "base/digits.h"
+#include "base/fixed_width.h"
 
 namespace pluconv {
 namespace {
@@ -14,6 +16,33 @@ std::uint64_t Sum(const std::string& digits) {
     std::uint64_t value = 0;
     for (const char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
     return value;
+}
+
+TEST(DigitTests, TellEachByte) {
+    for (int c = 0; c < 256; ++c) {
+        const auto byte = static_cast<char>(c);  // above 0x7F, a negative char
+        const bool decimal = c >= '0' && c <= '9';
+        const bool hex = decimal || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+        EXPECT_EQ(IsDecimalDigit(byte), decimal) << c;
+        EXPECT_EQ(IsHexDigit(byte), hex) << c;
+        EXPECT_EQ(HexDigitValue(byte) >= 0, hex) << c;
+        if (hex) {
+            const std::string spelled(1, byte);
+            EXPECT_EQ(HexDigitValue(byte), std::stoi(spelled, nullptr, 16)) << c;
+        }
+    }
+}
+
+TEST(DigitCount, CountsOnBothSidesOfEveryPowerOfTen) {
+    EXPECT_EQ(DigitCount(std::uint64_t{0}), 1u);
+    EXPECT_EQ(DigitCount(std::uint32_t{0}), 1u);
+    for (std::size_t n = 1; n < std::size(kPowersOfTen); ++n) {
+        EXPECT_EQ(kPowersOfTen[n], kPowersOfTen[n - 1] * 10);
+        EXPECT_EQ(DigitCount(kPowersOfTen[n] - 1), n) << n;
+        EXPECT_EQ(DigitCount(kPowersOfTen[n]), n + 1) << n;
+    }
+    EXPECT_EQ(DigitCount(~std::uint64_t{0}), 20u);
+    EXPECT_EQ(DigitCount(~std::uint32_t{0}), 10u);
 }
 
 // Digits behind eight bytes that are no digits, which a word ending at the

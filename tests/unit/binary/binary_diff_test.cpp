@@ -38,7 +38,7 @@ std::string Describe(const BinaryDifference& d) {
             return "command " + std::to_string(d.stretch) + " removed " + CommandText(d.commandA);
         case DifferenceKind::kRecordChanged: {
             std::string text = "changed " + record + ":";
-            for (const PluField field : d.fields) text += " " + std::string(PluFieldName(field));
+            for (const PluField field : d.fields) text += " " + std::string(FieldOf(field).name);
             return text;
         }
         case DifferenceKind::kRecordAdded:

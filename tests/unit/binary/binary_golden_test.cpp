@@ -6,6 +6,7 @@
 #include "binary/plu_record.h"
 #include "convert/plu_converter.h"
 #include "io/output_file.h"
+#include "support/canonical_lines.h"
 #include "support/file_bytes.h"
 #include "support/run_conversion.h"
 #include "support/temp_dir.h"
@@ -19,8 +20,8 @@ using test::ToBinary;
 using test::ToHex;
 
 const std::string kMagic = "ZARQ_PX27_BINFILE_V4.01  ";
-const std::string kApples = "12,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\r\n";
-const std::string kPears = "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears\r\n";
+const std::string kApples = test::kApplesLine + "\r\n";
+const std::string kPears = test::kPearsLine + "\r\n";
 
 std::string PluHeader(int count) {
     const int length = 68 * count + 8;

@@ -14,6 +14,7 @@
 #include "io/line_reader.h"
 #include "io/platform_file.h"
 #include "io/result_code.h"
+#include "support/canonical_lines.h"
 #include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/recording_observer.h"
@@ -43,8 +44,8 @@ std::function<int(CPluConverter&)> ConversionFor(Target target) {
     return {};
 }
 
-const std::string kApples = "12,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\r\n";
-const std::string kPears = "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears\r\n";
+const std::string kApples = test::kApplesLine + "\r\n";
+const std::string kPears = test::kPearsLine + "\r\n";
 const std::string kPearsScaleText = test::ToScaleText(0, kPears);  // a 207 and a 208 line
 
 struct Case {

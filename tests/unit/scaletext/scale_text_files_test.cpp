@@ -9,6 +9,7 @@
 #include "base/code_pages.h"
 #include "convert/module_state.h"
 #include "convert/plu_converter.h"
+#include "support/canonical_lines.h"
 #include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -20,20 +21,9 @@ namespace fs = std::filesystem;
 using test::ReadFileBytes;
 using test::WriteFileBytes;
 
-const std::string kPears = "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears\r\n";
-const std::string kApplesPair =
-    "0002070000000101"
-    "000012"
-    "0000000000000"
-    "Apples" +
-    std::string(22, ' ') +
-    " "
-    "00000999" +
-    std::string(35, '0') +
-    "\r\n"
-    "0002080000000101"
-    "000012" +
-    std::string(25, '0') + "\r\n";
+using test::kApplesPair;
+
+const std::string kPears = test::kPearsLine + "\r\n";
 
 void Collect(void* context, std::string_view text) {
     static_cast<std::vector<std::string>*>(context)->emplace_back(text);

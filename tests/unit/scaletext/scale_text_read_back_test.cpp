@@ -3,6 +3,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/canonical_lines.h"
 #include "support/case_name.h"
 #include "support/run_conversion.h"
 
@@ -12,29 +13,10 @@ namespace {
 using test::ScaleTextToSource;
 using test::ToBinary;
 
-// pluno 12, price 999, field10 2500, flags bits 0 and 5, the text Apples.
-const std::string kApples207 =
-    "0002070000000101"
-    "000012"
-    "0000000000000"
-    "Apples" +
-    std::string(22, ' ') +
-    " "
-    "00000999"
-    "0"
-    "00"
-    "0000"
-    "00000002500"
-    "0000"
-    "0021"
-    "000"
-    "000"
-    "000";
-const std::string kApples208 =
-    "0002080000000101"
-    "000012" +
-    std::string(25, '0');
-const std::string kApplesPair = kApples207 + "\r\n" + kApples208 + "\r\n";
+using test::kApples207;
+using test::kApples208;
+using test::kApplesPair;
+
 const std::string kApplesSource =
     "    12,0000000000000, 0,   9.99, 0,  0,0,  0,  0,2500.000,1,0,1,Apples";
 

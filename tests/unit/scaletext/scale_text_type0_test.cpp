@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/canonical_lines.h"
 #include "support/case_name.h"
 #include "support/run_conversion.h"
 
@@ -13,28 +14,10 @@ namespace {
 using test::CrLfLines;
 using test::ToScaleText;
 
-const std::string kPears = "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears\r\n";
-const std::string kPears207 =
-    "0002070000000101"
-    "000007"
-    "0000000000123"
-    "Pears" +
-    std::string(23, ' ') +
-    " "
-    "00000125"
-    "1"
-    "03"
-    "0000"
-    "00000000250"
-    "0045"
-    "0023"
-    "006"
-    "005"
-    "012";
-const std::string kPears208 =
-    "0002080000000101"
-    "000007" +
-    std::string(25, '0');
+using test::kPears207;
+using test::kPears208;
+
+const std::string kPears = test::kPearsLine + "\r\n";
 
 std::string CrLf(const std::vector<std::string>& lines) {
     std::string text;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/canonical_lines.h"
 #include "support/case_name.h"
 #include "support/run_conversion.h"
 
@@ -13,7 +14,7 @@ namespace {
 using test::CrLfLines;
 using test::ToScaleText;
 
-const std::string kPears = "7,123,45,1.25,3,12,1,5,6,250,1,1,1,Pears";
+const std::string kPears = test::kPearsLine;
 const std::string kPears207 =
     "0002070000000100"
     "000007"

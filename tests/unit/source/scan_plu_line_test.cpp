@@ -14,7 +14,7 @@ constexpr double kPrior = 9;  // every field starts here, so a stopped scan show
 constexpr double kMax32 = std::numeric_limits<std::int32_t>::max();
 
 // The thirteen numeric fields in line order, as doubles for one table.
-using Numbers = std::array<double, 13>;
+using Numbers = std::array<double, kNumericFieldCount>;
 
 Numbers NumbersOf(const PluFields& f) {
     return {double(f.pluno),  double(f.itemCode), double(f.field3),  double(f.price),
