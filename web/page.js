@@ -488,7 +488,8 @@ async function showPage() {
                     className: c === 2 ? 'text' : isSetting(kColumns[c]) && row.operation === 0 ? 'setting' : ''}))]);
         if (row.operation !== 0) {
             tr.className = 'command';
-            tr.lastChild.colSpan = 12;
+            // Across the text, the price and the settings shown.
+            tr.lastChild.colSpan = $('all-columns').checked ? 12 : 2;
         }
         tr.append(element('td', {textContent: String(row.offset)}));
         if (first + i === shown.highlight) tr.classList.add('highlight');
@@ -771,7 +772,10 @@ $('language').onchange = () => {
     if (shown && shown.rowCount > 0) turnPage(shown.page, shown.highlight);
     if (document.body.dataset.state === 'ready' && !shown && !redraw) setStatus(t('ready'), 'ready');
 };
-$('all-columns').onchange = () => $('table').classList.toggle('settings-hidden', !$('all-columns').checked);
+$('all-columns').onchange = () => {
+    $('table').classList.toggle('settings-hidden', !$('all-columns').checked);
+    if (shown && shown.rowCount > 0) turnPage(shown.page, shown.highlight);
+};
 $('print').onclick = () => window.print();
 $('undo').onclick = undo;
 $('show-changes').onclick = showChanges;

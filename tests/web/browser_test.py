@@ -593,6 +593,26 @@ class PageTest(unittest.TestCase):
         finally:
             self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
 
+    def test_edits_of_a_file_too_large_to_keep(self):
+        big = self.files / "big.txt"
+        subprocess.run([ARGS.make_source, "--unique", "--no-commands", "130000", big], check=True)
+        self.assertGreater(big.stat().st_size, 8 * 1024 * 1024)
+        self.pick(big)
+        try:
+            self.assertEqual(self.edit(0, "price", "1,23"), "Stored as 1.23.")
+            # After a reload the edits wait for the same file, which is asked for.
+            self.load(self.url)
+            self.assertFalse(self.driver.find_element(By.ID, "document").is_displayed())
+            self.assertEqual(self.text("kept-text"), "Edits of big.txt are kept on this computer "
+                             "(1 edit): open the same file to go on with them.")
+            self.pick(big)
+            self.assertEqual(self.status(), "1 edit of big.txt made again from the last visit.")
+            self.assertEqual(self.cell(0, "price").text, "1.23")
+            self.assertFalse(self.driver.find_element(By.ID, "kept").is_displayed())
+            self.forget()
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
+
     def test_edited_binary(self):
         example = pathlib.Path(ARGS.examples) / "articles.txt"
         original = self.tool_output("to-binary", source=example)
@@ -828,7 +848,12 @@ class PageTest(unittest.TestCase):
         for all_columns in (False, True):
             with self.subTest(all_columns=all_columns):
                 if all_columns:
-                    self.driver.find_element(By.ID, "all-columns").click()
+                    self.act(self.driver.find_element(By.ID, "all-columns").click)
+                # A command's row ends in the offset column, as an article's does.
+                ends = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#table tbody tr')].map((tr) =>"
+                    "  Math.round(tr.lastElementChild.getBoundingClientRect().right))")
+                self.assertEqual(len(set(ends)), 1, ends)
                 fits = self.driver.execute_script(
                     "const s = document.querySelector('#articles .table-scroll');"
                     "return s.scrollWidth <= s.clientWidth")
@@ -838,7 +863,7 @@ class PageTest(unittest.TestCase):
                     "return [...document.querySelectorAll('#table th')]"
                     ".filter((th) => th.offsetParent !== null).map((th) => th.title)")
                 self.assertTrue(all(titles), titles)
-        self.driver.find_element(By.ID, "all-columns").click()
+        self.act(self.driver.find_element(By.ID, "all-columns").click)
 
 
 def main():
