@@ -34,6 +34,37 @@ function valuesOf(pairs) {
     return values;
 }
 
+// What the line that the read-back of type-0 scale text stops at is, from
+// its values: "stop" names the case; a case the table lacks keeps the
+// library's "reason".
+const kReadBackReasons = (() => {
+    const characters = (n) => `${n} ${n === '1' ? 'character' : 'characters'}`;
+    const ruCharacters = (n) => `${n} ${['знака', 'знаков', 'знаков'][pluralForm('ru', Number(n))]}`;
+    const ruRecord = (v) => v.record === 'command' ? 'команды' : 'товара';
+    const english = {
+        'not-the-208-line': (v) => `a line of ${characters(v.length)} where the 208 line of the ` +
+            `${v.record} on line ${v.at} belongs`,
+        '208-differs': (v) => 'a 208 line whose operation or PLU number differs from that of ' +
+            `the ${v.record}'s 207 line on line ${v.at}`,
+        '207-unended': () => 'a 207 line without a line end',
+        '208-alone': () => 'a 208 line with no 207 line before it',
+        'unknown-line': (v) => `a line of ${characters(v.length)} that type 0 does not write`,
+        'no-208-line': () => 'a 207 line with no 208 line after it',
+    };
+    const russian = {
+        'not-the-208-line': (v) => `строка из ${ruCharacters(v.length)} там, где должна быть ` +
+            `строка 208 ${ruRecord(v)} со строки ${v.at}`,
+        '208-differs': (v) => 'строка 208, у которой операция или номер PLU не те, что в ' +
+            `строке 207 ${ruRecord(v)} на строке ${v.at}`,
+        '207-unended': () => 'строка 207 без конца строки',
+        '208-alone': () => 'строка 208 без строки 207 перед ней',
+        'unknown-line': (v) => `строка из ${ruCharacters(v.length)}, которую тип 0 не пишет`,
+        'no-208-line': () => 'строка 207 без строки 208 после неё',
+    };
+    const worded = (table) => (v) => (table[v.stop] || (() => v.reason))(v);
+    return {en: worded(english), ru: worded(russian)};
+})();
+
 // The findings of the readers and checkers: a field with what was expected
 // and found in it, or a text of the library's own.
 const kFindingKinds = ['binary-structure', 'binary-content', 'binary-loss', 'scale-text-field',
@@ -92,7 +123,7 @@ const kEnglishDiagnostics = (() => {
             if (v.form === 'no-208-line') {
                 return `the 207 line has no 208 line after it: the ${v.record} is not written`;
             }
-            let why = v.reason;
+            let why = kReadBackReasons.en(v);
             if (v.mark) why += ' (the file starts with a UTF-8 byte-order mark)';
             if (v.more !== undefined) why += `; ${linesUnread(v)}`;
             return `the read-back stops here: ${why}`;
@@ -184,8 +215,7 @@ const kRussianDiagnostics = (() => {
                 return `за строкой 207 нет строки 208: ${v.record === 'command' ? 'команда не ' +
                     'записана' : 'товар не записан'}`;
             }
-            // What the line is stays in the library's words.
-            let why = v.reason;
+            let why = kReadBackReasons.ru(v);
             if (v.mark) why += ' (файл начинается с метки порядка байтов UTF-8)';
             if (v.more !== undefined) why += `; ${linesUnread(v)}`;
             return `обратное чтение останавливается здесь: ${why}`;
@@ -481,7 +511,7 @@ const kPageTexts = {
         'summary-type0': (v, c) => `Проверено ${c(v.lines, ['строка', 'строки', 'строк'])}. Прочитано ` +
             `обратно в исходный текст: ${c(v.articles, ['товар', 'товара', 'товаров'])}` +
             (v.commands > 0 ? `, ${c(v.commands, ['команда', 'команды', 'команд'])}` : '') +
-            (v.line > 0 ? `, до строки ${v.line}.` : '.'),
+            (v.line > 0 ? `, до строки ${v.line} (${v.reason}).` : '.'),
         'summary-type1': 'Текст для весов типа 1 не читается обратно в исходный текст.',
         'summary-invalid': (v, c) => `Это не правильный двоичный файл PLU: ${v.fault}. Показаны ` +
             `${c(v.records, ['запись', 'записи', 'записей'])} до ошибки.`,
@@ -582,6 +612,6 @@ function pageText(language, key, values = {}) {
 }
 
 if (typeof module !== 'undefined') {
-    module.exports = {kLanguages, kDiagnosticTexts, kPageTexts, diagnosticText, isLibraryText,
-        pageText, pluralForm, counted};
+    module.exports = {kLanguages, kDiagnosticTexts, kPageTexts, kReadBackReasons, diagnosticText,
+        isLibraryText, valuesOf, pageText, pluralForm, counted};
 }

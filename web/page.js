@@ -173,11 +173,9 @@ function summaryOf(answer) {
     if (answer.kind === 'source') return [t('summary-source', r.summary)];
     if (answer.kind === 'scale-text-0') {
         const end = answer.check.readBack;
-        const values = {lines: answer.check.lines, articles: r.summary.articles,
-            commands: r.summary.commands, line: end.line,
-            reason: end.reason};
-        if (language === 'en' || end.line === 0) return [t('summary-type0', values)];
-        return [t('summary-type0', values).slice(0, -1), ' (', data(end.reason), ').'];
+        const reason = kReadBackReasons[language](valuesOf(end.values));
+        return [t('summary-type0', {lines: answer.check.lines, articles: r.summary.articles,
+            commands: r.summary.commands, line: end.line, reason})];
     }
     if (answer.kind === 'scale-text-1') return [t('summary-type1')];
     if (answer.kind === 'spreadsheet') return [t('summary-spreadsheet')];

@@ -374,6 +374,7 @@ bool Type0Reader::Finish() {
         readBackStopped_ = true;
         readBackEnd_.line = readBack_.WaitingLine();
         readBackEnd_.reason = "a 207 line with no 208 line after it";
+        readBackEnd_.reasonValues = {{"stop", "no-208-line"}};
     }
     return errors_ == 0;
 }
@@ -486,6 +487,7 @@ void Type0Reader::FollowReadBack(const ScaleTextLine& line, bool terminated) {
             readBackStopped_ = true;
             readBackEnd_.line = line.number;
             readBackEnd_.reason = readBack_.StopReason();
+            readBackEnd_.reasonValues = readBack_.StopValues();
             return;
     }
 }

@@ -839,6 +839,9 @@ class PageTest(unittest.TestCase):
                     "файл заканчивается без конца строки: преобразование заканчивает каждую "
                     "строку на CR LF"):
                 self.assertIn(expected, messages)
+            self.assertEqual(self.text("summary"), "Проверено 6 строк. Прочитано обратно в "
+                             "исходный текст: 1 товар, до строки 3 (строка из 40 знаков, которую "
+                             "тип 0 не пишет).")
             self.assertEqual(self.untranslated(damaged.name), [])
         finally:
             self.choose_language("en")

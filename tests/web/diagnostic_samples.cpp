@@ -127,6 +127,10 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
          type0.substr(0, line2) + type0},
         {"type 0 with LF line ends", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
          LfLineEnds(type0)},
+        {"type 0 from a 208 line", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         type0.substr(line2)},
+        {"type 0 with another article's 208 line", WebConversion::kScaleTextToSource,
+         SourceEncoding::kBytes, type0.substr(0, line2) + type0.substr(line4)},
     };
 }
 

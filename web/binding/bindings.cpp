@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "article/file_kind.h"
@@ -53,6 +54,17 @@ val IssueRecord(const Diagnostic& issue) {
     return record;
 }
 
+val PairsOf(const std::vector<std::pair<std::string, std::string>>& values) {
+    val pairs = val::array();
+    for (const auto& [name, text] : values) {
+        val pair = val::array();
+        pair.call<void>("push", name);
+        pair.call<void>("push", text);
+        pairs.call<void>("push", pair);
+    }
+    return pairs;
+}
+
 val DiagnosticRecord(const Diagnostic& d) {
     val record = val::object();
     record.set("kind", std::string(KindName(d.kind)));
@@ -62,14 +74,7 @@ val DiagnosticRecord(const Diagnostic& d) {
     record.set("column", Number(d.column));
     record.set("message", d.Text());
     // [name, text] pairs, for the page's own wording of the message.
-    val values = val::array();
-    for (const auto& [name, text] : ValuesOf(d)) {
-        val pair = val::array();
-        pair.call<void>("push", name);
-        pair.call<void>("push", text);
-        values.call<void>("push", pair);
-    }
-    record.set("values", values);
+    record.set("values", PairsOf(ValuesOf(d)));
     return record;
 }
 
@@ -278,6 +283,11 @@ val CheckScaleTextFile(const std::string& path, double limit) {
     readBack.set("articles", Number(check.readBack.articles));
     readBack.set("line", Number(check.readBack.line));
     readBack.set("reason", check.readBack.reason);
+    std::vector<std::pair<std::string, std::string>> reasonValues = {
+        {"reason", check.readBack.reason}};
+    for (const DiagnosticValue& value : check.readBack.reasonValues)
+        reasonValues.emplace_back(value.name, value.text);
+    readBack.set("values", PairsOf(reasonValues));
     val record = val::object();
     record.set("opened", check.opened);
     record.set("lines", Number(check.lines));
