@@ -593,6 +593,30 @@ class PageTest(unittest.TestCase):
         finally:
             self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
 
+    def test_edited_utf8_source(self):
+        lines = ["1,4600000000042,1,9.99,2,5,0,0,0,250,1,0,1,Яблоки",
+                 "2,4600000000059,1,9.99,2,5,0,0,0,250,1,0,1,Груши"]
+        source = self.write("utf8-shop.txt", "\r\n".join(lines).encode() + b"\r\n")
+        utf8 = "document.getElementById('utf8').checked = arguments[0]"
+        self.driver.execute_script(utf8, True)
+        try:
+            self.pick(source)
+            # A text in UTF-8 is cut by its Windows-1251 bytes, and kept in UTF-8.
+            self.assertEqual(self.edit(1, "text", "Груши Конференция из Бельгии!"),
+                             "note: the text is cut to 28 bytes: 1 byte dropped. "
+                             "Stored as 'Груши Конференция из Бельгии'.")
+            edited = lines[:1] + ["2,4600000000059,1,9.99,2,5,0,0,0,250,1,0,1,"
+                                  "Груши Конференция из Бельгии!"]
+            edited_bytes = "\r\n".join(edited).encode() + b"\r\n"
+            self.assertEqual(self.download("source")[1], edited_bytes)
+            back = self.write("utf8-shop-edited.txt", edited_bytes)
+            self.assertEqual(self.download("binary")[1],
+                             self.tool_output("to-binary", "--encoding", "utf-8", source=back))
+            self.forget()
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
+            self.driver.execute_script(utf8, False)
+
     def test_edits_of_a_file_too_large_to_keep(self):
         big = self.files / "big.txt"
         subprocess.run([ARGS.make_source, "--unique", "--no-commands", "130000", big], check=True)
