@@ -139,7 +139,7 @@ async function showDocument(answer, files) {
     redraw = () => drawDocument(shown.answer);
     redraw();
     $('articles').hidden = !answer.table;
-    const restored = answer.editable ? await restoreKept(answer, files[0]) : 0;
+    const restored = answer.editable ? await restoreKept(answer) : 0;
     if (answer.table) await showPage();
     if (restored > 0) return t('restored', {count: restored, name: answer.name});
     return t('read', {name: answer.name, size: answer.size, seconds: answer.seconds.toFixed(2)});
@@ -637,7 +637,7 @@ function drawEdits() {
 async function undo() {
     await busy(t('undoing'), async () => {
         const answer = await ask({type: 'undo'});
-        shown.edits.pop();
+        shown.edits = answer.made;
         await showEdited(answer);
         return t('undone', {count: shown.edits.length});
     });
@@ -671,7 +671,7 @@ async function keepEdits() {
 }
 
 // The edits kept for this very file, made again; their count.
-async function restoreKept(answer, file) {
+async function restoreKept(answer) {
     let kept = null;
     try {
         kept = await readKept();
@@ -680,10 +680,9 @@ async function restoreKept(answer, file) {
     }
     if (!kept || kept.name !== answer.name || kept.hash !== answer.hash) return 0;
     const restored = await ask({type: 'replay', edits: kept.edits});
-    shown.edits = kept.edits.slice(0, restored.edits);
+    shown.edits = restored.made;
     Object.assign(shown.answer, restored);
     shown.rowCount = restored.table ? restored.table.rowCount : 0;
-    shown.files = [file];
     $('kept').hidden = true;
     redraw();
     return shown.edits.length;

@@ -69,7 +69,7 @@ function tableOf(m, path) {
 // What the page shows of the file as it stands, edits made.
 function describe(m) {
     const {kind, utf8} = opened;
-    const answer = {kind, edits: opened.edits.length};
+    const answer = {kind};
     if (kind === 'source') {
         answer.report = m.convert('to-binary', kPaths.input, kPaths.table, utf8, kIssueLimit);
         answer.table = tableOf(m, kPaths.table);
@@ -142,7 +142,7 @@ function replay(m, {edits}) {
     for (const one of edits) {
         if (applyEdit(m, one).applied) opened.edits.push(one);
     }
-    return [describe(m)];
+    return [Object.assign(describe(m), {made: opened.edits})];
 }
 
 function undo(m) {
