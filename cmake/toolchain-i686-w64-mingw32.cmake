@@ -1,8 +1,10 @@
-# Cross build for 32-bit Windows with the MinGW-w64 toolchain.
+# Cross build for 32-bit Windows with the MinGW-w64 toolchain; the 64-bit
+# build sets its own processor and triple first.
 set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
-
-set(PLUCONV_MINGW_TRIPLE i686-w64-mingw32)
+if(NOT PLUCONV_MINGW_TRIPLE)
+  set(CMAKE_SYSTEM_PROCESSOR x86)
+  set(PLUCONV_MINGW_TRIPLE i686-w64-mingw32)
+endif()
 # Empty: the default compilers, of the win32 thread model, which build what
 # ships; the unit tests' toolchain sets -posix.
 set(CMAKE_C_COMPILER ${PLUCONV_MINGW_TRIPLE}-gcc${PLUCONV_MINGW_COMPILER_SUFFIX})

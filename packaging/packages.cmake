@@ -8,8 +8,10 @@ set(CPACK_PACKAGE_DESCRIPTION [[
 pluconv converts PLU (price look-up) source text into the binary PLU file
 that a weighing scale loads, into fixed-width scale text, and scale text
 back into source text. The package holds the shared library libpluconv with
-its header, CMake package and pkg-config file, and the tool pluconv with its
-manual and bash completion.]])
+its header, CMake package and pkg-config file; the kit libpluconv-kit, which
+gives host programs every conversion, the check, the binary reader and the
+comparison, with its header and the Python package pluconv over it; and the
+tool pluconv with its manual and bash completion.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 

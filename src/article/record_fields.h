@@ -58,7 +58,11 @@ struct RecordField {
     std::int64_t (*number)(const PluRecordValues&);
     std::string_view (*bytes)(const PluRecordValues&);
 
-    constexpr bool IsNumber() const { return bytes == nullptr; }
+    // By shape, not by `bytes`: comparing a function pointer is not a
+    // constant expression under the sanitizers.
+    constexpr bool IsNumber() const {
+        return shape != FieldShape::kDigits && shape != FieldShape::kText;
+    }
 };
 
 namespace record_field_detail {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "io/platform_file.h"
 
@@ -13,8 +14,10 @@ public:
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    bool Open(const char* path);
+    bool Open(const char* path, platform::PathEncoding encoding = platform::PathEncoding::kSystem);
     void OpenStandardInput();
+    // Reads the bytes given, which must outlive the reading.
+    void OpenMemory(std::string_view bytes);
     // Bytes read, 0 at the end of the file, -1 on a read error.
     std::ptrdiff_t Read(char* buffer, std::size_t size);
     // The system error of the last failed open or read.
@@ -23,6 +26,8 @@ public:
 private:
     platform::Handle handle_ = platform::kNoHandle;
     bool borrowed_ = false;
+    bool inMemory_ = false;
+    std::string_view memory_;
     int error_ = 0;
 };
 

@@ -20,10 +20,13 @@ bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& o
         case OutputSink::kNothing:
             output.OpenDiscarding();
             return true;
+        case OutputSink::kMemory:
+            output.OpenMemory(*options.outputBytes);
+            return true;
         case OutputSink::kPath:
             break;
     }
-    return output.Open(path, options.temporaryFiles);
+    return output.Open(path, options.temporaryFiles, options.pathEncoding);
 }
 
 int ReadFailed(Diagnostics& diagnostics, const LineReader& reader, const InputFile& input) {

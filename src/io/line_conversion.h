@@ -37,7 +37,9 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         InputFile input;
         if (options.input == InputSource::kStandardInput)
             input.OpenStandardInput();
-        else if (!input.Open(inputPath))
+        else if (options.input == InputSource::kMemory)
+            input.OpenMemory(options.inputBytes);
+        else if (!input.Open(inputPath, options.pathEncoding))
             return FileFailed(diagnostics, DiagnosticFile::kInput, "open", input.Error());
         OutputFile output;
         if (!OpenOutput(output, outputPath, options))

@@ -1,13 +1,15 @@
 #include "io/output_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pluconv {
 
 OutputFile::~OutputFile() = default;
 
-bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher) {
-    if (!target_.Begin(path, watcher)) {
+bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher,
+                      platform::PathEncoding encoding) {
+    if (!target_.Begin(path, watcher, encoding)) {
         Fail("create");
         return false;
     }
@@ -29,6 +31,22 @@ void OutputFile::OpenDiscarding() {
     open_ = true;
 }
 
+void OutputFile::OpenMemory(std::string& bytes) {
+    bytes.clear();
+    memory_ = &bytes;
+    memoryPosition_ = 0;
+    buffer_ = std::make_unique<char[]>(kBufferSize);
+    open_ = true;
+}
+
+bool OutputFile::WriteOut(const char* data, std::size_t size) {
+    if (memory_ == nullptr) return platform::WriteAll(target_.File(), data, size);
+    const std::size_t overwritten = std::min(size, memory_->size() - memoryPosition_);
+    memory_->replace(memoryPosition_, overwritten, data, size);
+    memoryPosition_ += size;
+    return true;
+}
+
 void OutputFile::Fail(const char* operation) {
     if (!failed_) {
         error_ = platform::LastError();
@@ -42,7 +60,7 @@ void OutputFile::WriteThrough(const char* data, std::size_t size) {
     if (discarding_) return;  // nothing to keep, and nothing in place to stay valid
     if (used_ + size > kBufferSize) Flush();
     if (size >= kBufferSize) {
-        if (!failed_ && !platform::WriteAll(target_.File(), data, size)) Fail("write");
+        if (!failed_ && !WriteOut(data, size)) Fail("write");
     } else {
         std::memcpy(buffer_.get() + used_, data, size);
         used_ += size;
@@ -58,13 +76,14 @@ void OutputFile::Seek(std::int64_t offset) {
     position_ = offset;
     if (discarding_) return;
     Flush();
-    if (!failed_ && !platform::SeekTo(target_.File(), offset)) Fail("write");
+    if (memory_ != nullptr)
+        memoryPosition_ = static_cast<std::size_t>(offset);
+    else if (!failed_ && !platform::SeekTo(target_.File(), offset))
+        Fail("write");
 }
 
 void OutputFile::Flush() {
-    if (used_ > 0 && !discarding_ && !failed_ &&
-        !platform::WriteAll(target_.File(), buffer_.get(), used_))
-        Fail("write");
+    if (used_ > 0 && !discarding_ && !failed_ && !WriteOut(buffer_.get(), used_)) Fail("write");
     used_ = 0;
 }
 
@@ -73,6 +92,7 @@ bool OutputFile::Commit() {
     open_ = false;
     if (discarding_) return true;
     Flush();
+    if (memory_ != nullptr) return true;
     if (failed_) {
         target_.Abandon();
         return false;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "io/output_target.h"
@@ -22,12 +23,15 @@ public:
     OutputFile& operator=(const OutputFile&) = delete;
 
     // `watcher`, when given, is told where the temporary file is.
-    bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr);
+    bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr,
+              platform::PathEncoding encoding = platform::PathEncoding::kSystem);
     // Standard output is written as it comes; what is dropped is only what
     // the buffer still holds.
     void OpenStandardOutput();
     // Takes every write and keeps nothing, for a conversion run only to check its input.
     void OpenDiscarding();
+    // Writes into `bytes`, emptied first, which must outlive the output.
+    void OpenMemory(std::string& bytes);
 
     // Inline while the buffer has room, as it nearly always has.
     void Write(const char* data, std::size_t size) {
@@ -64,6 +68,8 @@ private:
     // Write() past the buffer's room, or discarding.
     void WriteThrough(const char* data, std::size_t size);
     void Flush();
+    // The bytes to the target at its current position.
+    bool WriteOut(const char* data, std::size_t size);
     void Fail(const char* operation);
 
     OutputTarget target_;
@@ -72,6 +78,8 @@ private:
     std::int64_t position_ = 0;  // logical write position, buffer included
     bool open_ = false;
     bool discarding_ = false;
+    std::string* memory_ = nullptr;
+    std::size_t memoryPosition_ = 0;
     bool failed_ = false;
     const char* failedOperation_ = "";
     int error_ = 0;

@@ -24,7 +24,8 @@ private:
 
 }  // namespace
 
-bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher) {
+bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher,
+                         platform::PathEncoding encoding) {
     Abandon();
     watcher_ = watcher;
     // The system would take an empty path for the working directory's entry.
@@ -32,7 +33,7 @@ bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher) {
         platform::SetNotFoundError();
         return false;
     }
-    if (!platform::LocateOutput(path, place_)) return false;
+    if (!platform::LocateOutput(path, place_, encoding)) return false;
     if (place_.kind == platform::OutputKind::kOther) {
         file_ = platform::OpenDirect(place_);
         platform::ReleasePlace(place_);

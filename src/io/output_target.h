@@ -28,7 +28,8 @@ public:
     OutputTarget& operator=(const OutputTarget&) = delete;
 
     // `watcher`, when given, is borrowed until the output is committed or abandoned.
-    bool Begin(const char* path, TemporaryFileWatcher* watcher);
+    bool Begin(const char* path, TemporaryFileWatcher* watcher,
+               platform::PathEncoding encoding = platform::PathEncoding::kSystem);
     void BeginStandardOutput();
     platform::Handle File() const { return file_; }
 

@@ -21,7 +21,11 @@ using NativePath = std::wstring;
 using NativePath = std::string;
 #endif
 
-Handle OpenForReading(const char* path);
+// How a path's bytes spell its characters: as the system's own byte calls
+// read them, or as UTF-8 (the same bytes on POSIX; UTF-16 on Windows).
+enum class PathEncoding { kSystem, kUtf8 };
+
+Handle OpenForReading(const char* path, PathEncoding encoding = PathEncoding::kSystem);
 Handle StandardInput();
 Handle StandardOutput();
 // Bytes read, 0 at the end of the file, -1 on a read error.
@@ -63,7 +67,8 @@ struct OutputPlace {
     std::int64_t group = -1;
 };
 
-bool LocateOutput(const char* path, OutputPlace& place);
+bool LocateOutput(const char* path, OutputPlace& place,
+                  PathEncoding encoding = PathEncoding::kSystem);
 void ReleasePlace(OutputPlace& place);
 Handle OpenDirect(const OutputPlace& place);
 // Whether this process may write the file it replaces, as opening the file

@@ -18,6 +18,7 @@ FLOORS = {
     "binary": {"base", "io", "article", "source"},
     "scaletext": {"base", "io", "article", "source"},
     "convert": {"base", "io", "article", "source", "binary", "scaletext"},
+    "kit": {"base", "io", "article", "source", "binary", "scaletext"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

@@ -2,7 +2,7 @@
 # files; of a Debian package also the control fields that dpkg reads.
 #
 #   cmake -DCPACK=CPACK -DGENERATOR=DEB|ZIP -DCPACK_CONFIG=FILE -DWORK=DIR
-#         -DEXPECTED=PATH,... [-DDPKG_DEB=DPKG_DEB -DVERSION=X.Y.Z]
+#         -DEXPECTED=PATH,... [-DDPKG_DEB=DPKG_DEB -DVERSION=X.Y.Z -DKIT_SOVERSION=N]
 #         -P package_contents_test.cmake
 #
 # EXPECTED holds the paths inside the package, without a ZIP's top directory.
@@ -49,12 +49,14 @@ if(GENERATOR STREQUAL "DEB")
       message(FATAL_ERROR "the control fields do not match [${field}]")
     endif()
   endforeach()
-  # The shared library's soname, as the package declares it to dpkg.
+  # The shared libraries' sonames, as the package declares them to dpkg.
   run(${DPKG_DEB} --info ${package} shlibs)
   string(REGEX REPLACE "\\.[0-9]+\\.[0-9]+$" "" major "${VERSION}")
-  if(NOT out MATCHES "^libpluconv ${major} pluconv")
-    message(FATAL_ERROR "shlibs gives [${out}], expected libpluconv ${major}")
-  endif()
+  foreach(soname IN ITEMS "libpluconv ${major}" "libpluconv-kit ${KIT_SOVERSION}")
+    if(NOT out MATCHES "(^|\n)${soname} pluconv")
+      message(FATAL_ERROR "shlibs gives [${out}], expected ${soname}")
+    endif()
+  endforeach()
 else()
   run(${CMAKE_COMMAND} -E tar tf ${package})
   message("${out}")

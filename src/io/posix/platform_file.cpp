@@ -111,7 +111,7 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 }  // namespace
 
-Handle OpenForReading(const char* path) {
+Handle OpenForReading(const char* path, PathEncoding /*bytes either way*/) {
     return open(path, O_RDONLY | O_CLOEXEC);
 }
 
@@ -177,7 +177,7 @@ long ProcessId() {
     return static_cast<long>(getpid());
 }
 
-bool LocateOutput(const char* path, OutputPlace& place) {
+bool LocateOutput(const char* path, OutputPlace& place, PathEncoding /*bytes either way*/) {
     place = {};
     std::string named = path;
     struct stat existing;

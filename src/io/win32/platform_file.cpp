@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -40,13 +41,16 @@ DWORD TransferSize(std::size_t size) {
 }
 
 // A path in UTF-16, read in the code page that the system's ANSI file calls
-// read it in.
-bool Widen(const char* path, std::wstring& wide) {
-    const UINT codePage = AreFileApisANSI() ? CP_ACP : CP_OEMCP;
-    const int size = MultiByteToWideChar(codePage, 0, path, -1, nullptr, 0);
+// read it in, or as UTF-8, where an invalid sequence fails it.
+bool Widen(const char* path, std::wstring& wide, PathEncoding encoding = PathEncoding::kSystem) {
+    const UINT codePage = encoding == PathEncoding::kUtf8 ? CP_UTF8
+                          : AreFileApisANSI()             ? CP_ACP
+                                                          : CP_OEMCP;
+    const DWORD flags = encoding == PathEncoding::kUtf8 ? MB_ERR_INVALID_CHARS : 0;
+    const int size = MultiByteToWideChar(codePage, flags, path, -1, nullptr, 0);
     if (size <= 0) return false;
     wide.assign(static_cast<std::size_t>(size), L'\0');
-    if (MultiByteToWideChar(codePage, 0, path, -1, wide.data(), size) != size) return false;
+    if (MultiByteToWideChar(codePage, flags, path, -1, wide.data(), size) != size) return false;
     wide.pop_back();  // the terminator
     return true;
 }
@@ -141,8 +145,13 @@ bool HeldByAnother(const OutputPlace& place) {
 
 }  // namespace
 
-Handle OpenForReading(const char* path) {
-    return Wrap(CreateFileA(path, GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
+Handle OpenForReading(const char* path, PathEncoding encoding) {
+    if (encoding == PathEncoding::kSystem)
+        return Wrap(CreateFileA(path, GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    std::wstring wide;
+    if (!Widen(path, wide, encoding)) return kNoHandle;
+    return Wrap(CreateFileW(wide.c_str(), GENERIC_READ, kShareReadWrite, nullptr, OPEN_EXISTING,
                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
 }
 
@@ -206,10 +215,10 @@ long ProcessId() {
     return static_cast<long>(GetCurrentProcessId());
 }
 
-bool LocateOutput(const char* path, OutputPlace& place) {
+bool LocateOutput(const char* path, OutputPlace& place, PathEncoding encoding) {
     place = {};
     std::wstring wide;
-    if (!Widen(path, wide) || !LongForm(wide, place.path)) return false;
+    if (!Widen(path, wide, encoding) || !LongForm(wide, place.path)) return false;
     // Opened only to learn what the name stands for, through any links.
     const HANDLE existing =
         CreateFileW(place.path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
@@ -306,16 +315,25 @@ void RemoveFile(const wchar_t* path) {
     DeleteFileW(path);
 }
 
+// As UTF-8, the form every text of the tool and the kit takes: the system's
+// text is in the language of its user, which the ANSI code page may lack.
 std::string ErrorText(int error) {
-    char buffer[512];
-    DWORD size = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                static_cast<DWORD>(error), 0, buffer, sizeof buffer, nullptr);
+    wchar_t buffer[512];
+    DWORD size = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                static_cast<DWORD>(error), 0, buffer,
+                                static_cast<DWORD>(std::size(buffer)), nullptr);
     // The system's texts end in a full stop and a line end.
-    while (size > 0 && (buffer[size - 1] == '\r' || buffer[size - 1] == '\n' ||
-                        buffer[size - 1] == '.' || buffer[size - 1] == ' '))
+    while (size > 0 && (buffer[size - 1] == L'\r' || buffer[size - 1] == L'\n' ||
+                        buffer[size - 1] == L'.' || buffer[size - 1] == L' '))
         --size;
-    if (size == 0) return "error " + std::to_string(error);
-    return std::string(buffer, size);
+    const int bytes = size == 0 ? 0
+                                : WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(size),
+                                                      nullptr, 0, nullptr, nullptr);
+    if (bytes <= 0) return "error " + std::to_string(error);
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, buffer, static_cast<int>(size), text.data(), bytes, nullptr,
+                        nullptr);
+    return text;
 }
 
 }  // namespace pluconv::platform

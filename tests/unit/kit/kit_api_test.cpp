@@ -1,0 +1,337 @@
+// The kit's C functions as a host calls them: the numbers and names of its
+// header agree with the library's own lists, and every call that cannot run
+// says why through its pluconv_error, leaving the host's output untouched.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "article/record_fields.h"
+#include "base/diagnostics.h"
+#include "binary/binary_diff.h"
+#include "pluconv_kit.h"
+#include "support/case_name.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace pluconv {
+namespace {
+
+struct KindCase {
+    int number;
+    const char* name;
+};
+
+// The header's list, as a host that hard-codes it sees it.
+constexpr KindCase kHeaderKinds[] = {
+    {PLUCONV_KIND_TOO_FEW_COMMAS, "too-few-commas"},
+    {PLUCONV_KIND_FIELD_STOPPED_SCAN, "field-stopped-scan"},
+    {PLUCONV_KIND_NUMBER_CUT, "number-cut"},
+    {PLUCONV_KIND_TEXT_CUT, "text-cut"},
+    {PLUCONV_KIND_D_COMMAND_ARGUMENT, "d-command-argument"},
+    {PLUCONV_KIND_INPUT_ENDED_EARLY, "input-ended-early"},
+    {PLUCONV_KIND_READ_BACK_STOPPED, "read-back-stopped"},
+    {PLUCONV_KIND_BYTE_ORDER_MARK, "byte-order-mark"},
+    {PLUCONV_KIND_BINARY_SOURCE, "binary-source"},
+    {PLUCONV_KIND_REPEATED_PLU, "repeated-plu"},
+    {PLUCONV_KIND_ENCODING, "encoding"},
+    {PLUCONV_KIND_FILE_FAILED, "file-failed"},
+    {PLUCONV_KIND_LINE_TOO_LONG, "line-too-long"},
+    {PLUCONV_KIND_BINARY_STRUCTURE, "binary-structure"},
+    {PLUCONV_KIND_BINARY_CONTENT, "binary-content"},
+    {PLUCONV_KIND_BINARY_LOSS, "binary-loss"},
+    {PLUCONV_KIND_SCALE_TEXT_FIELD, "scale-text-field"},
+    {PLUCONV_KIND_SCALE_TEXT_LINE, "scale-text-line"},
+    {PLUCONV_KIND_SCALE_TEXT_PAIRING, "scale-text-pairing"},
+    {PLUCONV_KIND_SCALE_TEXT_LINE_END, "scale-text-line-end"},
+};
+
+TEST(KitNames, TheHeadersKindsAreTheLibrarysNumberForNumber) {
+    ASSERT_EQ(std::size(kHeaderKinds), static_cast<std::size_t>(PLUCONV_KIND_COUNT));
+    ASSERT_EQ(DiagnosticKinds().size(), static_cast<std::size_t>(PLUCONV_KIND_COUNT));
+    for (int number = 0; number < PLUCONV_KIND_COUNT; ++number) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(kHeaderKinds[number].number, number);
+        ASSERT_NE(pluconv_kind_name(number), nullptr);
+        EXPECT_STREQ(pluconv_kind_name(number), kHeaderKinds[number].name);
+        EXPECT_STREQ(pluconv_kind_name(number), DiagnosticKinds()[number].name);
+        EXPECT_EQ(static_cast<int>(DiagnosticKinds()[number].kind), number);
+    }
+    EXPECT_EQ(pluconv_kind_name(-1), nullptr);
+    EXPECT_EQ(pluconv_kind_name(PLUCONV_KIND_COUNT), nullptr);
+}
+
+TEST(KitNames, FieldsAreTheComparisonsNamesInTheirOrder) {
+    for (int field = 0; field < PLUCONV_FIELD_COUNT; ++field) {
+        SCOPED_TRACE(field);
+        ASSERT_NE(pluconv_field_name(field), nullptr);
+        EXPECT_EQ(std::string_view(pluconv_field_name(field)), kRecordFields[field].name);
+        EXPECT_EQ(static_cast<int>(kRecordFields[field].field), field);
+    }
+    EXPECT_STREQ(pluconv_field_name(PLUCONV_FIELD_PLUNO), "pluno");
+    EXPECT_STREQ(pluconv_field_name(PLUCONV_FIELD_PRICE), "price");
+    EXPECT_STREQ(pluconv_field_name(PLUCONV_FIELD_OTHER_FLAGS), "other flags");
+    EXPECT_EQ(pluconv_field_name(PLUCONV_FIELD_COUNT), nullptr);
+}
+
+TEST(KitNames, EachResultHasItsText) {
+    EXPECT_STREQ(pluconv_result_text(PLUCONV_KIT_COMPLETED), "completed");
+    EXPECT_STREQ(pluconv_result_text(PLUCONV_KIT_FILE_FAILED), "a file failed");
+    EXPECT_STREQ(pluconv_result_text(PLUCONV_KIT_WRONG_SCALE_TYPE), "wrong scale type");
+    EXPECT_STREQ(pluconv_result_text(PLUCONV_KIT_DIFFERS), "the files differ");
+    EXPECT_STREQ(pluconv_result_text(5), "unknown result");
+    EXPECT_STREQ(pluconv_result_text(-1), "unknown result");
+    EXPECT_EQ(pluconv_version(), PLUCONV_KIT_VERSION_NUMBER);
+}
+
+pluconv_options Options() {
+    pluconv_options options{};
+    options.size = sizeof options;
+    return options;
+}
+
+constexpr std::string_view kLine = "1,2000000000001,45,1.25,3,12,1,5,6,250,1,1,1,Apples\r\n";
+
+struct RefusedCase {
+    const char* what;
+    pluconv_options options;
+    int result;
+    const char* reason;
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+pluconv_options With(void (*change)(pluconv_options&)) {
+    pluconv_options options = Options();
+    change(options);
+    return options;
+}
+
+const RefusedCase kRefused[] = {
+    {"a size of zero", With([](pluconv_options& o) { o.size = 0; }), PLUCONV_KIT_FILE_FAILED,
+     "the options' size is too small to hold it"},
+    {"no such conversion", With([](pluconv_options& o) { o.conversion = 7; }),
+     PLUCONV_KIT_FILE_FAILED, "conversion 7 is no conversion"},
+    {"CSV input", With([](pluconv_options& o) { o.input_format = PLUCONV_FORMAT_CSV; }),
+     PLUCONV_KIT_FILE_FAILED, "CSV input is not supported by this build"},
+    {"no such format", With([](pluconv_options& o) { o.input_format = 9; }),
+     PLUCONV_KIT_FILE_FAILED, "input format 9 is no format"},
+    {"no such encoding", With([](pluconv_options& o) { o.encoding = -2; }), PLUCONV_KIT_FILE_FAILED,
+     "encoding -2 is no encoding"},
+    {"scale type 2 of scale text", With([](pluconv_options& o) {
+         o.conversion = PLUCONV_TO_SCALE_TEXT;
+         o.scale_type = 2;
+     }),
+     PLUCONV_KIT_WRONG_SCALE_TYPE, "ошибка в выборе типа весов!"},
+    {"scale type 1 of the read-back", With([](pluconv_options& o) {
+         o.conversion = PLUCONV_FROM_SCALE_TEXT;
+         o.scale_type = 1;
+     }),
+     PLUCONV_KIT_WRONG_SCALE_TYPE, "ошибка в выборе типа весов!"},
+};
+
+class KitRefused : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(KitRefused, FromMemoryTheOutputStaysNullAndTheErrorSaysWhy) {
+    const RefusedCase& c = GetParam();
+    char* output = reinterpret_cast<char*>(&output);  // not null: the call must clear it
+    std::size_t size = 99;
+    pluconv_error error;
+    const int result =
+        pluconv_convert_buffer(&c.options, kLine.data(), kLine.size(), &output, &size, &error);
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(error.code, c.result);
+    EXPECT_STREQ(error.reason, c.reason);
+    EXPECT_STREQ(error.path, "");
+    EXPECT_EQ(output, nullptr);
+    EXPECT_EQ(size, 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, KitRefused, testing::ValuesIn(kRefused), test::NamedByWhat());
+
+TEST(KitBuffer, AnOlderSmallerStructLeavesTheLaterFieldsAtTheirDefaults) {
+    // A host of a header whose struct ended after scale_type; the bytes past
+    // it are whatever the host's memory holds.
+    struct {
+        pluconv_options options;
+    } memory;
+    std::memset(&memory, 0xFF, sizeof memory);
+    memory.options.size = offsetof(pluconv_options, input_format);
+    memory.options.conversion = PLUCONV_TO_SCALE_TEXT;
+    memory.options.scale_type = 1;
+    char* output = nullptr;
+    std::size_t size = 0;
+    pluconv_error error;
+    ASSERT_EQ(
+        pluconv_convert_buffer(&memory.options, kLine.data(), kLine.size(), &output, &size, &error),
+        PLUCONV_KIT_COMPLETED)
+        << error.reason;
+    EXPECT_EQ(output[size], '\0');
+    EXPECT_NE(std::string_view(output, size).find("Apples"), std::string_view::npos);
+    pluconv_free(output);
+}
+
+TEST(KitBuffer, StrictFailsOnAWarningAndNotOnANote) {
+    pluconv_options options = Options();
+    options.strict = 1;
+    const std::string warned = std::string(kLine) + "1,2\r\n";
+    char* output = nullptr;
+    std::size_t size = 0;
+    pluconv_error error;
+    EXPECT_EQ(
+        pluconv_convert_buffer(&options, warned.data(), warned.size(), &output, &size, &error),
+        PLUCONV_KIT_REPORTED);
+    EXPECT_EQ(output, nullptr);
+    EXPECT_STREQ(error.reason, "not written: strict and the source has warnings");
+
+    // A text of 40 bytes is cut to 28: a note.
+    const std::string noted = "1,2,3,4,5,6,7,8,9,10,1,0,1," + std::string(40, 'x') + "\r\n";
+    ASSERT_EQ(pluconv_convert_buffer(&options, noted.data(), noted.size(), &output, &size, &error),
+              PLUCONV_KIT_COMPLETED);
+    EXPECT_EQ(size, 25u + 15u + 68u);  // the magic, a block header, one record
+    pluconv_free(output);
+}
+
+TEST(KitBuffer, NullOptionsAreTheDefaultsAndAnEmptyInputGivesTheMagicAlone) {
+    char* output = nullptr;
+    std::size_t size = 0;
+    ASSERT_EQ(pluconv_convert_buffer(nullptr, nullptr, 0, &output, &size, nullptr),
+              PLUCONV_KIT_COMPLETED);
+    EXPECT_EQ(std::string_view(output, size), "ZARQ_PX27_BINFILE_V4.01  ");
+    pluconv_free(output);
+}
+
+TEST(KitBuffer, ArgumentsThatPointNowhereFailWithTheirReason) {
+    pluconv_error error;
+    std::size_t size = 0;
+    EXPECT_EQ(pluconv_convert_buffer(nullptr, nullptr, 4, nullptr, &size, &error),
+              PLUCONV_KIT_FILE_FAILED);
+    EXPECT_STREQ(error.reason, "no input was given");
+    EXPECT_EQ(pluconv_convert_buffer(nullptr, "", 0, nullptr, &size, &error),
+              PLUCONV_KIT_FILE_FAILED);
+    EXPECT_STREQ(error.reason, "no place for the output was given");
+    EXPECT_EQ(pluconv_convert(nullptr, "in", nullptr, &error), PLUCONV_KIT_FILE_FAILED);
+    EXPECT_STREQ(error.reason, "no output was given");
+    EXPECT_EQ(pluconv_check(nullptr, nullptr, &error), PLUCONV_KIT_FILE_FAILED);
+    EXPECT_STREQ(error.reason, "no input was given");
+    EXPECT_EQ(pluconv_binary_open(nullptr, nullptr, &error), nullptr);
+    pluconv_record record;
+    EXPECT_EQ(pluconv_binary_next(nullptr, &record, &error), 0);
+    EXPECT_STREQ(error.reason, "no file or no record was given");
+    pluconv_binary_close(nullptr);
+    pluconv_free(nullptr);
+}
+
+TEST(KitCheck, TheCallbackGetsEachDiagnosticAsTheCheckCountsIt) {
+    struct Seen {
+        std::vector<std::string> lines;
+    } seen;
+    pluconv_options options = Options();
+    options.user = &seen;
+    options.on_diagnostic = [](const pluconv_diagnostic* d, void* user) {
+        static_cast<Seen*>(user)->lines.push_back(
+            std::to_string(d->severity) + " " + d->kind_name + " " + std::to_string(d->line) + ":" +
+            std::to_string(d->column) + " [" + d->path + "] " + d->message);
+    };
+    const std::string source = std::string(kLine) + "1,2\r\n";
+    pluconv_error error;
+    EXPECT_EQ(pluconv_check_buffer(&options, source.data(), source.size(), &error),
+              PLUCONV_KIT_REPORTED);
+    EXPECT_EQ(error.code, PLUCONV_KIT_REPORTED);
+    EXPECT_STREQ(error.reason, "");
+    EXPECT_EQ(seen.lines, std::vector<std::string>{
+                              "1 too-few-commas 2:1 [] the line has 1 comma, a PLU line needs 13: "
+                              "skipped"});
+    EXPECT_EQ(pluconv_check_buffer(&options, kLine.data(), kLine.size(), &error),
+              PLUCONV_KIT_COMPLETED);
+}
+
+TEST(KitError, ALongPathIsCutAtACharacterAndStaysTerminated) {
+    // Two-byte characters past the path's field: the cut must not split one.
+    std::string path = "x/";
+    while (path.size() < PLUCONV_ERROR_PATH_SIZE + 10) path += "д";
+    pluconv_error error;
+    EXPECT_EQ(pluconv_convert(nullptr, path.c_str(), "out", &error), PLUCONV_KIT_FILE_FAILED);
+    const std::string_view got(error.path);
+    EXPECT_LT(got.size(), static_cast<std::size_t>(PLUCONV_ERROR_PATH_SIZE));
+    EXPECT_EQ(got.size() % 2, 0u);  // "x/" and whole two-byte characters
+    EXPECT_EQ(got, std::string_view(path).substr(0, got.size()));
+    EXPECT_STREQ(error.operation, "open");
+}
+
+// Each call on its own thread: conversions from memory, into files, checks
+// with a callback and reads of a binary file, every result what it is alone.
+TEST(KitConcurrentConversions, EveryCallOnEightThreadsGivesWhatItGivesAlone) {
+    constexpr int kThreads = 8;
+    std::vector<std::string> sources;
+    for (int n = 0; n < kThreads; ++n) {
+        std::string source;
+        for (int i = 1; i <= 30 + n; ++i)
+            source += std::to_string(n * 100 + i) + ",1,2,3.50,4,5,6,7,8,9,1,0,1,Thread " +
+                      std::to_string(n) + " and a text beyond its width\r\n";
+        sources.push_back(source + "1,2\r\n");  // a warning for the checks
+    }
+    auto convert = [](const std::string& source, int conversion, int type) {
+        pluconv_options options = Options();
+        options.conversion = conversion;
+        options.scale_type = type;
+        char* output = nullptr;
+        std::size_t size = 0;
+        EXPECT_EQ(
+            pluconv_convert_buffer(&options, source.data(), source.size(), &output, &size, nullptr),
+            PLUCONV_KIT_COMPLETED);
+        std::string bytes(output, size);
+        pluconv_free(output);
+        return bytes;
+    };
+    std::vector<std::string> alone;
+    for (const std::string& source : sources)
+        alone.push_back(convert(source, PLUCONV_TO_BINARY, 0));
+
+    test::TempDir dir;
+    std::vector<std::string> fromMemory(kThreads);
+    std::vector<int> diagnostics(kThreads);
+    std::vector<int> records(kThreads);
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kThreads; ++n) {
+        threads.emplace_back([&, n] {
+            for (int round = 0; round < 20; ++round) {
+                fromMemory[n] = convert(sources[n], PLUCONV_TO_BINARY, 0);
+                convert(sources[n], PLUCONV_TO_SCALE_TEXT, n % 2);
+                const std::string source = dir / ("source" + std::to_string(n) + ".txt");
+                const std::string binary = dir / ("binary" + std::to_string(n) + ".plu");
+                test::WriteFileBytes(source, sources[n]);
+                pluconv_options options = Options();
+                options.user = &diagnostics[n];
+                options.on_diagnostic = [](const pluconv_diagnostic*, void* user) {
+                    ++*static_cast<int*>(user);
+                };
+                EXPECT_EQ(pluconv_convert(&options, source.c_str(), binary.c_str(), nullptr),
+                          PLUCONV_KIT_COMPLETED);
+                pluconv_binary* file = pluconv_binary_open(nullptr, binary.c_str(), nullptr);
+                pluconv_record record;
+                while (file != nullptr && pluconv_binary_next(file, &record, nullptr)) ++records[n];
+                pluconv_binary_close(file);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int n = 0; n < kThreads; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(fromMemory[n], alone[n]);
+        EXPECT_EQ(test::ReadFileBytes(dir / ("binary" + std::to_string(n) + ".plu")), alone[n]);
+        // Per round: the skipped line's warning and each article's cut text.
+        EXPECT_EQ(diagnostics[n], 20 * (1 + 30 + n));
+        EXPECT_EQ(records[n], 20 * (30 + n));
+    }
+}
+
+}  // namespace
+}  // namespace pluconv
