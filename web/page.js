@@ -508,7 +508,7 @@ function turnPage(page, highlight = null) {
 // Edits in place --------------------------------------------------------
 
 const kEditedColumns = ['text', 'price'];
-let editing = null;  // {row, column, input, note}: the cell being edited
+let editing = null;  // {row, column, record, cell, input, note}: the cell being edited
 
 function isEdited(row, column) {
     return shown.edits.some((e) => e.row === row && e.field === column);
@@ -588,8 +588,10 @@ async function previewEdit(value) {
 function cancelEdit() {
     const at = editing;
     editing = null;
-    at.cell.replaceWith(editableCell(at.record, at.row, at.column,
-        at.column === 'price' ? price(at.record.price) : at.record.text));
+    const cell = editableCell(at.record, at.row, at.column,
+        at.column === 'price' ? price(at.record.price) : at.record.text);
+    at.cell.replaceWith(cell);
+    cell.firstChild.focus();
 }
 
 async function commitEdit() {

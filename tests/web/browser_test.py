@@ -535,6 +535,9 @@ class PageTest(unittest.TestCase):
                     self.assertEqual(self.status(), "The edit of PLU 3 was not made.")
                     self.assertEqual(self.text("edit-note"), note)
                     field.send_keys(Keys.ESCAPE)
+                    # The keyboard stays on the cell, as it was.
+                    self.assertEqual(self.driver.switch_to.active_element,
+                                     self.cell(3, column).find_element(By.TAG_NAME, "button"))
             self.assertEqual(self.cell(3, "text").text, "Plums")
             self.assertEqual(self.edit(3, "text", "Сливы синие очень крупные и сладкие"),
                              "note: the text is cut to 28 bytes: 7 bytes dropped. "
