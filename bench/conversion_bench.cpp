@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/code_pages.h"
+#include "binary/binary_plu_reader.h"
+#include "binary/source_from_binary.h"
 #include "convert/plu_converter.h"
 #include "source/scan_plu_line.h"
 #include "source_generator.h"
@@ -51,27 +54,66 @@ void Utf8SourceToCp1251(benchmark::State& state) {
 }
 BENCHMARK(Utf8SourceToCp1251);
 
-// The whole conversion, file to file, as the host runs it.
-void ConvertToBinary(benchmark::State& state) {
-    const auto lines = static_cast<std::size_t>(state.range(0));
+// A conversion to binary, file to file, of `input` read with `options`.
+void TimeToBinary(benchmark::State& state, const std::string& input, std::size_t lines,
+                  const pluconv::ConversionOptions& options) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path();
-    const std::string input = (dir / "pluconv-bench-source.txt").string();
+    const std::string inputPath = (dir / "pluconv-bench-source.txt").string();
     const std::string output = (dir / "pluconv-bench-output.plu").string();
-    const std::string source = pluconv::bench::GenerateSource({.lines = lines});
-    std::ofstream(input, std::ios::binary)
-        .write(source.data(), static_cast<std::streamsize>(source.size()));
+    std::ofstream(inputPath, std::ios::binary)
+        .write(input.data(), static_cast<std::streamsize>(input.size()));
     for (auto _ : state) {
         pluconv::CPluConverter converter;
-        converter.SetInputPath(input.c_str());
+        converter.SetInputPath(inputPath.c_str());
         converter.SetOutputPath(output.c_str());
+        converter.SetOptions(options);
         if (converter.ConvertToBinary(0) != 0) state.SkipWithError("conversion failed");
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * source.size()));
-    std::filesystem::remove(input);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+    std::filesystem::remove(inputPath);
     std::filesystem::remove(output);
 }
+
+// The whole conversion, file to file, as the host runs it.
+void ConvertToBinary(benchmark::State& state) {
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    TimeToBinary(state, pluconv::bench::GenerateSource({.lines = lines}), lines, {});
+}
 BENCHMARK(ConvertToBinary)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same articles as a Russian-locale spreadsheet: ';', decimal commas, UTF-8 texts.
+void ConvertSpreadsheetToBinary(benchmark::State& state) {
+    const auto lines = static_cast<std::size_t>(state.range(0));
+    const std::string source = pluconv::bench::GenerateSource({.lines = lines});
+    std::string binary;
+    {
+        const std::filesystem::path dir = std::filesystem::temp_directory_path();
+        const std::string in = (dir / "pluconv-bench-sheet.txt").string();
+        const std::string out = (dir / "pluconv-bench-sheet.plu").string();
+        std::ofstream(in, std::ios::binary)
+            .write(source.data(), static_cast<std::streamsize>(source.size()));
+        pluconv::CPluConverter converter;
+        converter.SetInputPath(in.c_str());
+        converter.SetOutputPath(out.c_str());
+        converter.ConvertToBinary(0);
+        std::ifstream file(out, std::ios::binary);
+        binary.assign(std::istreambuf_iterator<char>(file), {});
+        std::filesystem::remove(in);
+        std::filesystem::remove(out);
+    }
+    const pluconv::SpreadsheetStyle style{';', true};
+    std::string rows = pluconv::SpreadsheetHeader(style);
+    std::vector<pluconv::Diagnostic> losses;
+    pluconv::SourceFromBinary writer(rows, losses, style);
+    pluconv::BinaryPluReader reader(writer);
+    reader.Feed(binary.data(), binary.size());
+    reader.Finish();
+    pluconv::ConversionOptions options;
+    options.format = pluconv::SourceFormat::kCsv;
+    TimeToBinary(state, rows, lines, options);
+}
+BENCHMARK(ConvertSpreadsheetToBinary)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -18,7 +18,15 @@ constexpr int kExitDiffers = 4;   // dump --diff found differences
 constexpr int kExitUsage = 64;    // EX_USAGE
 
 // to-binary, to-scale-text and from-scale-text: one file read, another written.
-enum class Conversion { kToBinary, kToScaleText, kFromScaleText };
+enum class Conversion { kToBinary, kToScaleText, kFromScaleText, kImport };
+
+// How a forward conversion reads its input: --from, --separator, --decimal-comma.
+struct InputFormatArguments {
+    std::string from;       // "source" or "csv"; empty: found from the file
+    std::string separator;  // ",", ";" or "tab"; empty: found from the file
+    bool decimalComma = false;
+    bool encodingGiven = false;  // --encoding was given
+};
 
 struct ConversionArguments {
     std::string input;   // "-" for standard input
@@ -28,6 +36,7 @@ struct ConversionArguments {
     bool force = false;
     std::string encoding = "windows-1251";
     std::string scaleType;  // to-scale-text's --type, a checked decimal integer
+    InputFormatArguments format;
 };
 
 // Runs the conversion on a converter holding both paths, with the tool's
@@ -39,6 +48,7 @@ struct CheckArguments {
     std::string target = "binary";
     bool quiet = false;
     std::string encoding = "windows-1251";
+    InputFormatArguments format;
 };
 
 // A conversion that writes nothing, and a summary line of what it met.
@@ -50,6 +60,10 @@ struct DumpArguments {
     std::string scaleText;
     std::string format = "table";
     std::string codePage = "1251";
+    // --format spreadsheet's dialect.
+    std::string separator;
+    bool decimalComma = false;
+    bool byteOrderMark = false;
 };
 
 // A binary PLU file shown, two compared, or type-0 scale text checked.

@@ -8,7 +8,10 @@ namespace pluconv::cli {
 // UTF-8 text on standard error or standard output. A Windows console shows
 // it as the characters it is, whatever the console's code page.
 void WriteError(std::string_view utf8);
-void WriteOutput(std::string_view utf8);
+// False once standard output failed, which standard_output.h tells of.
+bool WriteOutput(std::string_view utf8);
+// Bytes as they stand, without a text stream's line-end translation.
+bool WriteOutputBytes(std::string_view bytes);
 
 // The library's message (Windows-1251) on standard error.
 void ShowMessageOnConsole(void* context, std::string_view text);

@@ -20,6 +20,26 @@ SourceEncoding EncodingNamed(const std::string& name) {
     return name == "utf-8" ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
 }
 
+// Whether the input is read as a spreadsheet's CSV: by --from, else when it
+// is a file that is plainly one.
+bool ReadsSpreadsheet(const InputFormatArguments& format, const std::string& input) {
+    if (!format.from.empty()) return format.from == "csv";
+    if (input == "-") return false;
+    const auto mismatch = KindMismatchOf(input, FileKind::kSource);
+    return mismatch && mismatch->kind == FileKind::kSpreadsheet;
+}
+
+void SetInputFormat(ConversionOptions& options, const InputFormatArguments& format,
+                    bool spreadsheet) {
+    if (spreadsheet) options.format = SourceFormat::kCsv;
+    if (format.separator == "tab")
+        options.csv.separator = '\t';
+    else if (format.separator.size() == 1)
+        options.csv.separator = format.separator[0];
+    options.csv.decimalComma = format.decimalComma;
+    options.csv.encodingGiven = format.encodingGiven;
+}
+
 // The integer a checked scale type holds, saturated to int.
 int ScaleTypeOf(const std::string& text) {
     long long value = 0;
@@ -41,6 +61,8 @@ ConversionRules RulesOf(Conversion conversion) {
             return {WrittenKind::kBinary, FileKind::kSource};
         case Conversion::kToScaleText:
             return {WrittenKind::kScaleText, FileKind::kSource};
+        case Conversion::kImport:
+            return {WrittenKind::kSource, FileKind::kSpreadsheet};
         case Conversion::kFromScaleText:
             break;
     }
@@ -53,6 +75,8 @@ int Convert(Conversion conversion, CPluConverter& converter, const ConversionArg
             return converter.ConvertToBinary(0);
         case Conversion::kToScaleText:
             return converter.ConvertToScaleText(ScaleTypeOf(args.scaleType));
+        case Conversion::kImport:
+            return converter.ConvertSpreadsheetToSource();
         case Conversion::kFromScaleText:
             break;
     }
@@ -67,9 +91,12 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
         const int type = ScaleTypeOf(args.scaleType);
         if (type != 0 && type != 1) return CPluConverter().ConvertToScaleText(type);
     }
-    const ConversionRules rules = RulesOf(conversion);
-    if (const auto refusal = RefusalFor({args.input, args.output},
-                                        {rules.inputKind, rules.outputKind, args.force})) {
+    ConversionRules rules = RulesOf(conversion);
+    const bool spreadsheet =
+        rules.inputKind == FileKind::kSpreadsheet ||
+        (rules.inputKind == FileKind::kSource && ReadsSpreadsheet(args.format, args.input));
+    if (spreadsheet) rules.inputKind = FileKind::kSpreadsheet;
+    if (const auto refusal = RefusalFor({args.input, args.output}, {rules.inputKind, args.force})) {
         WriteError("pluconv: " + *refusal + "\n");
         return kExitFileFailed;
     }
@@ -93,8 +120,12 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     options.input = args.input == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = args.output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
     options.encoding = EncodingNamed(args.encoding);
+    options.pathEncoding = platform::PathEncoding::kUtf8;
+    SetInputFormat(options, args.format, spreadsheet);
     InterruptCleanup cleanup;
     options.temporaryFiles = &cleanup;
+    const TargetKindCheck targetCheck(rules.outputKind);
+    if (!args.force) options.replaceCheck = &targetCheck;
     CPluConverter converter;
     converter.SetInputPath(args.input.c_str());
     converter.SetOutputPath(args.output.c_str());
@@ -125,6 +156,8 @@ int RunCheck(const CheckArguments& args) {
     options.input = args.source == "-" ? InputSource::kStandardInput : InputSource::kPath;
     options.output = OutputSink::kNothing;
     options.encoding = EncodingNamed(args.encoding);
+    options.pathEncoding = platform::PathEncoding::kUtf8;
+    SetInputFormat(options, args.format, ReadsSpreadsheet(args.format, args.source));
     CPluConverter converter;
     converter.SetInputPath(args.source.c_str());
     converter.SetOptions(options);

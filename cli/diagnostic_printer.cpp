@@ -33,6 +33,10 @@ void DiagnosticPrinter::Report(const Diagnostic& d) {
         return;
     }
     if (settings_.quiet && severity != Severity::kError) return;
+    if (d.kind == DiagnosticKind::kStaleTemporary) {
+        WriteError("pluconv: " + settings_.outputName + ": note: " + d.message + "\n");
+        return;
+    }
     const std::string text = (forcedBinary ? settings_.inputName + ":1:1: warning: " + d.message
                                            : FormatDiagnostic(settings_.inputName, d)) +
                              "\n";

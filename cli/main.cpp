@@ -2,11 +2,16 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "console.h"
 #include "convert/module_state.h"
 #include "pluconv.h"
+#include "standard_output.h"
+#if defined(_WIN32)
+#include "win32/wide_text.h"
+#endif
 
 // The tool's usage, its options as CLI11 parses them, and the dispatch to the
 // sub-commands (convert_commands.cpp, dump/dump_command.cpp).
@@ -18,8 +23,11 @@ constexpr const char* kUsage =
     "usage: pluconv to-binary SOURCE BINARY\n"
     "       pluconv to-scale-text --type 0|1 SOURCE SCALETEXT\n"
     "       pluconv from-scale-text SCALETEXT SOURCE\n"
+    "       pluconv import SPREADSHEET SOURCE\n"
     "       pluconv check SOURCE [--for binary|0|1]\n"
     "       pluconv dump BINARY [--format table|source|json|csv] [--codepage 1251|866]\n"
+    "       pluconv dump BINARY --format spreadsheet [--separator ,|;|tab] [--decimal-comma] "
+    "[--bom]\n"
     "       pluconv dump --diff A B | --scale-text SCALETEXT [--codepage 1251|866]\n"
     "       pluconv --help | --version\n";
 
@@ -28,7 +36,8 @@ constexpr const char* kFooter =
     "  0   done\n"
     "  1   a file failed (cannot be opened, read or written), or the tool refused to\n"
     "      touch it (the same file twice, a binary file as source, a file of another kind\n"
-    "      as output)\n"
+    "      as output), or a spreadsheet cannot be converted (no pluno or price column,\n"
+    "      an unclosed quote, an item code in scientific notation)\n"
     "  2   a scale type other than 0 or 1\n"
     "  3   check reported something, --strict met a warning, or dump found a fault (or,\n"
     "      with --format source, a record that no source line gives back)\n"
@@ -40,11 +49,14 @@ constexpr const char* kFooter =
     "  pluconv to-scale-text --type 0 articles.txt articles.scale.txt\n"
     "  pluconv from-scale-text articles.scale.txt articles.back.txt\n"
     "  pluconv check articles.txt --for 1\n"
+    "  pluconv to-binary --from csv articles.csv articles.plu\n"
+    "  pluconv dump articles.plu --format spreadsheet --separator ';' --decimal-comma --bom "
+    "> articles.csv\n"
     "  pluconv dump articles.plu --format csv > articles.csv\n"
     "  pluconv dump --diff old.plu new.plu\n";
 
-constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text", "check",
-                                     "dump"};
+constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text",
+                                     "import",    "check",         "dump"};
 
 // A console tool shows the library's message on standard error, on every
 // platform, rather than in a window.
@@ -81,13 +93,38 @@ CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std:
             "INTEGER"));
 }
 
-void AddEncodingOption(CLI::App& command, std::string& encoding) {
-    command
+CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding) {
+    return command
         .add_option("--encoding", encoding,
                     "how the source's texts are written: windows-1251 (the scale's bytes, as "
-                    "they stand) or utf-8 (converted for the scale)")
+                    "they stand) or utf-8 (converted for the scale); a spreadsheet's are found "
+                    "from the file when not given")
         ->check(CLI::IsMember({"windows-1251", "utf-8"}))
         ->capture_default_str();
+}
+
+// --separator and --decimal-comma, for reading and for writing a spreadsheet.
+void AddDialectOptions(CLI::App& command, std::string& separator, bool& decimalComma) {
+    command
+        .add_option("--separator", separator,
+                    "the spreadsheet's separator: ',', ';' or tab (read: found from the file "
+                    "when not given)")
+        ->check(CLI::IsMember({",", ";", "tab"}));
+    command.add_flag("--decimal-comma", decimalComma,
+                     "a comma for the decimal point in price and field10 (read: also whenever "
+                     "the separator is not ',')");
+}
+
+// --from and the spreadsheet's dialect, and whether --encoding was given.
+void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormatArguments& format) {
+    command
+        .add_option("--from", format.from,
+                    "what the input is: source (PLU source text) or csv (a spreadsheet's CSV); "
+                    "by default csv for a file that is plainly a spreadsheet, else source")
+        ->check(CLI::IsMember({"source", "csv"}));
+    AddDialectOptions(command, format.separator, format.decimalComma);
+    command.parse_complete_callback(
+        [encoding, &format] { format.encodingGiven = encoding->count() > 0; });
 }
 
 struct FileArgument {
@@ -114,6 +151,11 @@ constexpr ConversionCommand kConversions[] = {
      "Convert PLU source text into scale text",
      {"SOURCE", "PLU source text file, - for standard input"},
      {"SCALETEXT", "scale text file to write, - for standard output"}},
+    {Conversion::kImport,
+     "import",
+     "Convert a spreadsheet's CSV into PLU source text",
+     {"SPREADSHEET", "CSV file with a header row, - for standard input"},
+     {"SOURCE", "PLU source text file to write, - for standard output"}},
     {Conversion::kFromScaleText,
      "from-scale-text",
      "Convert type-0 scale text back into PLU source text",
@@ -134,7 +176,15 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
     command->add_flag("--force", args->force,
                       "convert a binary PLU file given as source, and replace an existing file "
                       "that is not of the kind written");
-    AddEncodingOption(*command, args->encoding);
+    CLI::Option* encoding = AddEncodingOption(*command, args->encoding);
+    if (conversion.conversion == Conversion::kImport) {
+        args->format.from = "csv";
+        AddDialectOptions(*command, args->format.separator, args->format.decimalComma);
+        command->parse_complete_callback(
+            [encoding, args] { args->format.encodingGiven = encoding->count() > 0; });
+    } else if (conversion.conversion != Conversion::kFromScaleText) {
+        AddInputFormatOptions(*command, encoding, args->format);
+    }
     if (conversion.conversion == Conversion::kToScaleText)
         AddScaleTypeOption(*command, "--type", args->scaleType, "scale type, 0 or 1")->required();
     command->callback([which = conversion.conversion, args, &exitStatus] {
@@ -154,7 +204,7 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
         ->check(CLI::IsMember({"binary", "0", "1"}))
         ->capture_default_str();
     command->add_flag("-q,--quiet", args->quiet, "show errors only; the exit status still tells");
-    AddEncodingOption(*command, args->encoding);
+    AddInputFormatOptions(*command, AddEncodingOption(*command, args->encoding), args->format);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 
@@ -176,9 +226,10 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
                           ->type_name("SCALETEXT");
     auto* format = command
                        ->add_option("--format", args->format,
-                                    "how to show BINARY: aligned columns, PLU source text, JSON "
-                                    "or CSV")
-                       ->check(CLI::IsMember({"table", "source", "json", "csv"}))
+                                    "how to show BINARY: aligned columns, PLU source text, JSON, "
+                                    "CSV, or a spreadsheet's CSV that to-binary --from csv "
+                                    "reads back")
+                       ->check(CLI::IsMember({"table", "source", "json", "csv", "spreadsheet"}))
                        ->capture_default_str();
     command
         ->add_option("--codepage", args->codePage,
@@ -186,22 +237,32 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
                      "Cyrillic) or 866 (DOS Cyrillic)")
         ->check(CLI::IsMember({"1251", "866"}))
         ->capture_default_str();
+    AddDialectOptions(*command, args->separator, args->decimalComma);
+    command->add_flag("--bom", args->byteOrderMark,
+                      "--format spreadsheet: start with a UTF-8 byte-order mark");
     binary->excludes(diff)->excludes(scaleText);
     diff->excludes(scaleText);
     format->excludes(diff)->excludes(scaleText);
     command->callback([args, &exitStatus] {
         if (args->binary.empty() && args->diff.empty() && args->scaleText.empty())
             throw CLI::ValidationError("dump needs BINARY, --diff A B or --scale-text SCALETEXT");
+        if (args->format != "spreadsheet" &&
+            (!args->separator.empty() || args->decimalComma || args->byteOrderMark))
+            throw CLI::ValidationError(
+                "--separator, --decimal-comma and --bom go with --format spreadsheet");
         if (args->diff.size() == 2 && args->diff[0] == "-" && args->diff[1] == "-")
             throw CLI::ValidationError("--diff: standard input can be only one of A and B");
         exitStatus = RunDump(*args);
     });
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The tool, given its arguments in UTF-8.
+int RunTool(const std::vector<std::string>& arguments) {
     const pluconv::ModuleStateGuard console(kConsole);
+    std::vector<const char*> pointers;
+    for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
+    const int argc = static_cast<int>(pointers.size());
+    const char* const* argv = pointers.data();
     if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1]))
         return UsageError(std::string("unknown command '") + argv[1] + "'");
 
@@ -220,9 +281,25 @@ int main(int argc, char** argv) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
-        return app.exit(done);  // --help or --version
+        return FinishStandardOutput(app.exit(done));  // --help or --version
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }
-    return exitStatus;
+    return FinishStandardOutput(exitStatus);
 }
+
+}  // namespace
+
+#if defined(_WIN32)
+// The arguments in UTF-16, which hold any file name whatever the ANSI code
+// page: in `char** argv` a name the code page lacks would be another name.
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.push_back(pluconv::cli::Utf8Of(argv[i]));
+    return RunTool(arguments);
+}
+#else
+int main(int argc, char** argv) {
+    return RunTool(std::vector<std::string>(argv, argv + argc));
+}
+#endif

@@ -1,7 +1,9 @@
 #include "target_guard.h"
 
 #include <algorithm>
-#include <fstream>
+
+#include "console.h"
+#include "io/input_file.h"
 
 namespace pluconv::cli {
 namespace {
@@ -20,7 +22,8 @@ const char* ReaderOf(FileKind kind) {
         case FileKind::kScaleText1:
             return "only type 0 reads back";
         case FileKind::kSpreadsheet:
-            return "save it as PLU source text";
+            return "convert it with '--from csv', or write source text of it with 'pluconv "
+                   "import'";
         case FileKind::kNotText:
             return "a picture, an archive or a document";
     }
@@ -39,11 +42,17 @@ const char* KindName(WrittenKind kind) {
     return "";
 }
 
+// The first bytes of a file, as many as it has; none when it cannot be read.
 std::string Head(const std::string& path, std::size_t size = kHeadSize) {
-    std::ifstream file(path, std::ios::binary);
+    InputFile file;
     std::string head(size, '\0');
-    file.read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(file.gcount()));
+    std::size_t got = 0;
+    if (file.Open(path.c_str(), platform::PathEncoding::kUtf8)) {
+        std::ptrdiff_t n = 1;
+        while (got < size && (n = file.Read(head.data() + got, size - got)) > 0)
+            got += static_cast<std::size_t>(n);
+    }
+    head.resize(got);
     return head;
 }
 
@@ -56,20 +65,27 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
     const std::optional<FileIdentity> output =
         toStandardOutput ? IdentityOfStandardStream(1) : IdentityOf(files.output);
     if (input && output && *input == *output && input->regular)
-        return (toStandardOutput ? "<stdout>" : files.output) + ": is the same file as the source";
+        return DisplayName(files.output, false) + ": is the same file as the source";
     if (rules.force) return std::nullopt;
     // A binary file on standard input is met by the conversion itself.
     if (files.input != "-" && input && input->regular) {
         if (rules.inputKind == FileKind::kSource &&
             CouldBegin(WrittenKind::kBinary, Head(files.input)))
-            return files.input + kBinarySourceReason;
-        if (const auto mismatch = KindMismatchOf(files.input, rules.inputKind))
-            return files.input + ": " + mismatch->is + " (" + mismatch->hint +
+            return DisplayName(files.input, true) + kBinarySourceReason;
+        const auto mismatch = KindMismatchOf(files.input, rules.inputKind);
+        // A spreadsheet without a header row is told as source text.
+        const bool sheetAsSource = rules.inputKind == FileKind::kSpreadsheet && mismatch &&
+                                   mismatch->kind == FileKind::kSource;
+        if (mismatch && !sheetAsSource)
+            return DisplayName(files.input, true) + ": " + mismatch->is + " (" + mismatch->hint +
                    "; --force converts it as it is)";
     }
-    if (toStandardOutput || !output || !output->regular || output->size == 0) return std::nullopt;
-    if (CouldBegin(rules.outputKind, Head(files.output))) return std::nullopt;
-    return files.output + ": not replaced: it does not look like " + KindName(rules.outputKind) +
+    return std::nullopt;
+}
+
+std::string TargetKindCheck::Refusal(std::string_view head) const {
+    if (head.empty() || CouldBegin(kind_, head)) return {};
+    return std::string("not replaced: it does not look like ") + KindName(kind_) +
            " (--force replaces it)";
 }
 

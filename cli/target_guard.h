@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "article/file_kind.h"
+#include "io/output_target.h"
 
 namespace pluconv::cli {
 
@@ -20,15 +22,26 @@ constexpr const char* kBinarySourceReason =
 
 struct Refusal {
     FileKind inputKind;  // the kind the sub-command reads: source or type-0 scale text
-    WrittenKind outputKind;
-    bool force;  // lets an input of another kind and a foreign target through
+    bool force;          // lets an input of another kind through
 };
 
 // Why the tool must not run the conversion, as "PATH: reason", or none: the
 // same file on both sides, or (unless forced) an input of another kind than
-// the sub-command reads or an existing non-empty file that is not of the
-// kind that would replace it.
+// the sub-command reads.
 std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rules);
+
+// Keeps an existing non-empty file that is not of the kind that would
+// replace it. The conversion asks it about the very file it then replaces,
+// so that a name switched to another file meanwhile is never replaced
+// unchecked.
+class TargetKindCheck : public ReplaceCheck {
+public:
+    explicit TargetKindCheck(WrittenKind kind) : kind_(kind) {}
+    std::string Refusal(std::string_view head) const override;
+
+private:
+    WrittenKind kind_;
+};
 
 // The kind of a file given by path that is not the kind `reads` ("is
 // type-0 scale text, not PLU source text"), with the sub-command that reads

@@ -9,7 +9,12 @@
  * PLUCONV_RESULT_FILE_FAILED (see below).
  *
  * Paths are NUL-terminated byte strings, passed to the operating system as
- * they stand (on Windows: the ANSI code page). The binary file is written to
+ * they stand. On Windows they are read in the ANSI code page, as the
+ * system's ANSI functions read them: a name that the code page cannot hold
+ * cannot be passed here (the pluconv tool takes its names in UTF-16). On
+ * POSIX a symbolic link in a sticky directory that everyone may write is
+ * followed only when the caller or the directory's owner owns it; another
+ * user's fails the call. The binary file is written to
  * a temporary file beside it and moved into place only when complete, so a
  * failed call leaves an existing binary file as it was, and nothing of its
  * own behind. The call reads its source in bounded memory: a source line may

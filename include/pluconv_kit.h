@@ -128,7 +128,19 @@ typedef struct pluconv_error {
 #define PLUCONV_KIND_SCALE_TEXT_LINE 17     /* "scale-text-line" */
 #define PLUCONV_KIND_SCALE_TEXT_PAIRING 18  /* "scale-text-pairing" */
 #define PLUCONV_KIND_SCALE_TEXT_LINE_END 19 /* "scale-text-line-end" */
-#define PLUCONV_KIND_COUNT 20
+#define PLUCONV_KIND_STALE_TEMPORARY 20     /* "stale-temporary" */
+#define PLUCONV_KIND_REQUIRED_COLUMN 21     /* "required-column" */
+#define PLUCONV_KIND_COLUMN_MISSING 22      /* "column-missing" */
+#define PLUCONV_KIND_COLUMN_UNKNOWN 23      /* "column-unknown" */
+#define PLUCONV_KIND_UNCLOSED_QUOTE 24      /* "unclosed-quote" */
+#define PLUCONV_KIND_LINE_END_IN_QUOTES 25  /* "line-end-in-quotes" */
+#define PLUCONV_KIND_ROW_LENGTH 26          /* "row-length" */
+#define PLUCONV_KIND_CELL_NOT_NUMBER 27     /* "cell-not-number" */
+#define PLUCONV_KIND_CELL_FORMATTED 28      /* "cell-formatted" */
+#define PLUCONV_KIND_ITEM_CODE_EXPONENT 29  /* "item-code-exponent" */
+#define PLUCONV_KIND_COMMAND_IGNORED 30     /* "command-ignored" */
+#define PLUCONV_KIND_TEXT_COMMA 31          /* "text-comma" */
+#define PLUCONV_KIND_COUNT 32
 
 /* "too-few-commas" and so on; NULL for a number that is no kind. */
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_kind_name(int kind);

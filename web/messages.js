@@ -138,8 +138,40 @@ const kEnglishDiagnostics = (() => {
         'encoding': (v) => (v.character ? `the character ${v.character} has no Windows-1251 form`
             : 'invalid UTF-8') + ": written as '?'",
         'file-failed': (v) => v.reason,
-        'line-too-long': (v) => `the line is longer than ${v.limit} bytes, the most a line may ` +
-            'have: the conversion fails',
+        'stale-temporary': (v) => `removed ${v.name} beside it, a temporary file of a ` +
+            'conversion that never finished',
+        'line-too-long': (v) => `the ${v.form === 'record' ? 'record' : 'line'} is longer than ` +
+            `${v.limit} bytes, the most a line may have: the conversion fails`,
+        'required-column': (v) => `the header has no '${v.column}' column: nothing is converted` +
+            (v.column === 'price' ? ', so that no price of 0 reaches a scale'
+                : ', as no article has a PLU number'),
+        'column-missing': (v) => {
+            const columns = v.$every('column');
+            const text = columns.includes('text');
+            return `the header has no column for ${columns.map((c) => `'${c}'`).join(', ')}: ` +
+                (columns.length === 1 ? `it reads ${text ? 'empty' : '0'}`
+                    : `they read 0${text ? ' (the text: empty)' : ''}`);
+        },
+        'column-unknown': (v) => `the column '${v.name}' names ` +
+            (v.form === 'repeated' ? `'${v.column}' a second time` : 'no field') +
+            ': its cells are ignored',
+        'unclosed-quote': () => 'the quote opened here is not closed before the input ends',
+        'line-end-in-quotes': () => 'a line end inside a quoted cell is read as a space',
+        'row-length': (v) => `the row has ${v.cells} ${v.cells === '1' ? 'cell' : 'cells'}, ` +
+            `the header ${v.width}: ` +
+            (v.form === 'short' ? 'the missing cells read 0' : 'the cells past them are ignored'),
+        'cell-not-number': (v) => `column '${v.column}': '${v.cell}' is not a plain ` +
+            `${v.number === 'decimal' ? 'decimal' : 'unsigned integer'}: ${v.stored} is stored`,
+        'cell-formatted': (v) => `column '${v.column}': '${v.cell}' is read as ${v.read}`,
+        'item-code-exponent': (v) => `column 'itemCode': '${v.cell}' is in scientific notation, ` +
+            "which has lost the code's digits: format the column as text (or as a number without " +
+            'decimals) and export it again',
+        'command-ignored': (v) => v.form === 'no-commands'
+            ? 'scale type 1 has no commands: the row is skipped'
+            : `the command '${v.command}' is not a D command: the row is skipped`,
+        'text-comma': (v) => 'the text holds a comma, where a source line ends it: ' +
+            (v.form === 'cut' ? '' : 'it comes back ') +
+            `cut to ${v.bytes} ${v.bytes === '1' ? 'byte' : 'bytes'}`,
         ...Object.fromEntries(kFindingKinds.map((kind) => [kind, finding])),
         'scale-text-line': (v) => v.form !== 'unknown-length' ? finding(v)
             : `expected a line of ${v.article207} or ${v.article208} characters (an article), ` +
@@ -231,8 +263,43 @@ const kRussianDiagnostics = (() => {
             : 'неверный UTF-8') + ": записан знак '?'",
         'file-failed': (v) => `файл не удалось ${({open: 'открыть', read: 'прочитать',
             create: 'создать', write: 'записать', replace: 'заменить'})[v.operation]}: ${v.reason}`,
-        'line-too-long': (v) => `строка длиннее ${n(v.limit, ['байта', 'байт', 'байт'])} — ` +
+        'stale-temporary': (v) => `удалён ${v.name} рядом с ним — временный файл ` +
+            'преобразования, которое не завершилось',
+        'line-too-long': (v) => `${v.form === 'record' ? 'запись' : 'строка'} длиннее ` +
+            `${n(v.limit, ['байта', 'байт', 'байт'])} — ` +
             'больше, чем может быть в строке: преобразование не выполнено',
+        'required-column': (v) => `в заголовке нет столбца '${v.column}': ничего не ` +
+            'преобразовано' + (v.column === 'price' ? ', чтобы на весы не попала цена 0'
+                : ', потому что у товаров нет номера PLU'),
+        'column-missing': (v) => {
+            const columns = v.$every('column');
+            const text = columns.includes('text');
+            return `в заголовке нет ${columns.length === 1 ? 'столбца' : 'столбцов'} ` +
+                `${columns.map((c) => `'${c}'`).join(', ')}: ` +
+                (columns.length === 1 ? (text ? 'текст пуст' : 'читается 0')
+                    : `читаются как 0${text ? ' (текст пуст)' : ''}`);
+        },
+        'column-unknown': (v) => `столбец '${v.name}' ` +
+            (v.form === 'repeated' ? `повторно называет '${v.column}'` : 'не называет ни одного поля') +
+            ': его ячейки не читаются',
+        'unclosed-quote': () => 'открытая здесь кавычка не закрыта до конца файла',
+        'line-end-in-quotes': () => 'перевод строки внутри ячейки в кавычках читается как пробел',
+        'row-length': (v) => `в строке таблицы ${n(v.cells, ['ячейка', 'ячейки', 'ячеек'])}, ` +
+            `в заголовке ${v.width}: ` +
+            (v.form === 'short' ? 'недостающие ячейки читаются как 0' : 'лишние ячейки не читаются'),
+        'cell-not-number': (v) => `столбец '${v.column}': '${v.cell}' — не ` +
+            `${v.number === 'decimal' ? 'простое десятичное число' : 'простое целое без знака'}: ` +
+            `записано ${v.stored}`,
+        'cell-formatted': (v) => `столбец '${v.column}': '${v.cell}' читается как ${v.read}`,
+        'item-code-exponent': (v) => `столбец 'itemCode': '${v.cell}' записан в экспоненциальной ` +
+            'форме, и цифры кода уже потеряны: задайте столбцу текстовый формат (или числовой без ' +
+            'десятичных знаков) и выгрузите таблицу снова',
+        'command-ignored': (v) => v.form === 'no-commands'
+            ? 'у весов типа 1 нет команд: строка таблицы пропущена'
+            : `команда '${v.command}' — не команда D: строка таблицы пропущена`,
+        'text-comma': (v) => 'в тексте есть запятая, на которой строка исходного текста его ' +
+            `обрывает: ${v.form === 'cut' ? 'текст обрезан' : 'текст вернётся обрезанным'} до ` +
+            `${n(v.bytes, ['байта', 'байт', 'байт'])}`,
         // A text of the library's own stays as it is.
         ...Object.fromEntries(kFindingKinds.map((kind) => [kind, finding])),
         'scale-text-line': (v) => v.form !== 'unknown-length' ? finding(v)
@@ -282,14 +349,15 @@ const kPageTexts = {
         'drop': 'Drop a file here',
         'or': 'or',
         'choose': 'Choose files…',
-        'drop-hint': 'A PLU source text, a binary PLU file or type-0 scale text; two binary PLU ' +
+        'drop-hint': "A PLU source text, a spreadsheet's CSV, a binary PLU file or type-0 scale " +
+            'text; two binary PLU ' +
             'files are compared.',
         'utf8': 'Texts are UTF-8 (converted to Windows-1251 for the scale; scale text reads back as UTF-8)',
         'starting': 'Starting…',
         'ready': 'Ready: drop or choose a file.',
         'open-files': 'Open files',
         'help-title': 'What to do',
-        'help-1': 'Drop the PLU source text (the list of articles, one per line, fields separated by commas) or a binary PLU file here.',
+        'help-1': 'Drop the PLU source text (the list of articles, one per line, fields separated by commas), a spreadsheet saved as CSV with a header row, or a binary PLU file here.',
         'help-2': 'The page checks it: each problem is listed with its line, and the articles are shown in the table.',
         'help-3': 'Download the binary file (.plu) when nothing is wrong: that is the file the scale loads. Scale text of type 0 or 1 is for scales that read text.',
         'help-4': 'Nothing leaves this computer; nothing is changed until you download.',
@@ -331,14 +399,17 @@ const kPageTexts = {
         'kind-binary': 'binary PLU file',
         'kind-scale-text-0': 'scale text of type 0',
         'kind-scale-text-1': 'scale text of type 1',
-        'kind-spreadsheet': 'a spreadsheet\'s CSV',
         'kind-not-text-png': 'a PNG image, not a PLU file',
         'kind-not-text-zip': 'a ZIP archive or an .xlsx workbook, not a PLU file',
         'kind-not-text-pdf': 'a PDF document, not a PLU file',
         'kind-not-text-gzip': 'a gzip-compressed file, not a PLU file',
         'kind-not-text': 'not text, and so not a PLU file',
-        'summary-spreadsheet': 'The page reads PLU source text, not a spreadsheet: save the sheet as PLU source text (the 14 fields in their order, separated by commas, without a header row) and drop that.',
         'summary-not-text': 'Drop the PLU source text, a binary PLU file or type-0 scale text.',
+        'kind-spreadsheet': "a spreadsheet's CSV",
+        'download-spreadsheet': 'Download for a spreadsheet (CSV)',
+        'sheet-dialect': 'Spreadsheet: ',
+        'dialect-comma': 'comma-separated, decimal point',
+        'dialect-semicolon': 'semicolon-separated, decimal comma (Russian locale)',
         'one-or-two': 'Drop one file, or two binary PLU files to compare.',
         'reading': (v) => `Reading ${v.names.join(' and ')}…`,
         'read': (v, c) => `Read ${v.name} (${c(v.size, ['byte', 'bytes'])}) in ${v.seconds} s.`,
@@ -445,14 +516,15 @@ const kPageTexts = {
         'drop': 'Перетащите файл сюда',
         'or': 'или',
         'choose': 'Выбрать файлы…',
-        'drop-hint': 'Исходный текст PLU, двоичный файл PLU или текст для весов типа 0; два ' +
+        'drop-hint': 'Исходный текст PLU, таблица CSV, двоичный файл PLU или текст для весов ' +
+            'типа 0; два ' +
             'двоичных файла PLU сравниваются.',
         'utf8': 'Тексты в UTF-8 (для весов переводятся в Windows-1251; текст для весов читается обратно в UTF-8)',
         'starting': 'Запуск…',
         'ready': 'Готово: перетащите или выберите файл.',
         'open-files': 'Открыть файлы',
         'help-title': 'Что делать',
-        'help-1': 'Перетащите сюда исходный текст PLU (список товаров, по одному в строке, поля через запятую) или двоичный файл PLU.',
+        'help-1': 'Перетащите сюда исходный текст PLU (список товаров, по одному в строке, поля через запятую), таблицу, сохранённую как CSV со строкой заголовка, или двоичный файл PLU.',
         'help-2': 'Страница проверит его: каждая ошибка показана со своей строкой, а товары — в таблице.',
         'help-3': 'Скачайте двоичный файл (.plu), когда ошибок нет: этот файл загружают в весы. Текст для весов типа 0 или 1 нужен весам, которые читают текст.',
         'help-4': 'Файлы не покидают компьютер; ничего не меняется, пока вы не скачаете файл.',
@@ -500,8 +572,11 @@ const kPageTexts = {
         'kind-not-text-pdf': 'документ PDF, а не файл PLU',
         'kind-not-text-gzip': 'файл, сжатый gzip, а не файл PLU',
         'kind-not-text': 'не текст, а значит, не файл PLU',
-        'summary-spreadsheet': 'Страница читает исходный текст PLU, а не электронную таблицу: сохраните таблицу как исходный текст PLU (14 полей по порядку, через запятую, без строки заголовков) и перетащите его.',
         'summary-not-text': 'Перетащите исходный текст PLU, двоичный файл PLU или текст для весов типа 0.',
+        'download-spreadsheet': 'Скачать для электронной таблицы (CSV)',
+        'sheet-dialect': 'Таблица: ',
+        'dialect-comma': 'через запятую, десятичная точка',
+        'dialect-semicolon': 'через точку с запятой, десятичная запятая (русская локаль)',
         'one-or-two': 'Перетащите один файл или два двоичных файла PLU для сравнения.',
         'reading': (v) => `Чтение ${v.names.join(' и ')}…`,
         'read': (v, c) => `Прочитан ${v.name} (${c(v.size, ['байт', 'байта', 'байт'])}) за ${v.seconds} с.`,

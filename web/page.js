@@ -10,7 +10,15 @@ const kSuffixes = {
     'scale-text-0': '.type0.txt',
     'scale-text-1': '.type1.txt',
     'source': '.source.txt',
+    'spreadsheet': '.csv',
 };
+
+// A file the forward conversions read: PLU source text or a spreadsheet.
+const readsForward = (kind) => kind === 'source' || kind === 'spreadsheet';
+
+// The spreadsheet dialect a download is written in: ';' and a decimal comma
+// where the language writes numbers so.
+const dialectOf = (lang) => (lang === 'ru' ? 'semicolon' : 'comma');
 
 // The language: the one chosen last on this computer, else the browser's.
 const kLanguageKey = 'pluconv-language';
@@ -149,7 +157,7 @@ function drawDocument(answer) {
     drawEdits();
     if (shown.changes) drawDiff(shown.changes);
     $('document-title').replaceChildren(data(answer.name), `: ${t(`kind-${answer.kind}`)}`);
-    $('target-choice').hidden = answer.kind !== 'source';
+    $('target-choice').hidden = !readsForward(answer.kind);
     $('diagnostics').hidden = isUnread(answer.kind);
     showActions(answer);
     $('summary').replaceChildren(...summaryOf(answer));
@@ -170,7 +178,7 @@ function issueText(issue) {
 // The summary's parts; the library's own words stand apart as data.
 function summaryOf(answer) {
     const r = answer.report;
-    if (answer.kind === 'source') return [t('summary-source', r.summary)];
+    if (readsForward(answer.kind)) return [t('summary-source', r.summary)];
     if (answer.kind === 'scale-text-0') {
         const end = answer.check.readBack;
         const reason = kReadBackReasons[language](valuesOf(end.values));
@@ -178,7 +186,6 @@ function summaryOf(answer) {
             commands: r.summary.commands, line: end.line, reason})];
     }
     if (answer.kind === 'scale-text-1') return [t('summary-type1')];
-    if (answer.kind === 'spreadsheet') return [t('summary-spreadsheet')];
     if (isUnread(answer.kind)) return [t('summary-not-text')];
     const table = answer.table;
     if (!table.valid) {
@@ -198,20 +205,21 @@ function problemsFor(answer, what) {
 // What each kind of file downloads as: the file itself once it is edited,
 // and what it converts to.
 const kDownloadsOf = {
-    'source': ['binary', 'scale-text-0', 'scale-text-1', 'source'],
-    'binary': ['binary', 'source', 'scale-text-0', 'scale-text-1'],
-    'scale-text-0': ['source'],
+    'source': ['binary', 'scale-text-0', 'scale-text-1', 'spreadsheet', 'source'],
+    'spreadsheet': ['binary', 'scale-text-0', 'scale-text-1', 'spreadsheet'],
+    'binary': ['binary', 'source', 'scale-text-0', 'scale-text-1', 'spreadsheet'],
+    'scale-text-0': ['source', 'spreadsheet'],
     'scale-text-1': [],
 };
-// Files that the page names but does not read.
-const isUnread = (kind) => kind === 'spreadsheet' || kind.startsWith('not-text');
+// Files that the page names but does not read: none of their kind is in kDownloadsOf.
+const isUnread = (kind) => !(kind in kDownloadsOf);
 
 // Downloads for the scale only of a file that gives articles; each says
 // how many warnings it is made with. A binary file's other downloads are
 // made from its source text, without the records that it cannot give back.
 function showActions(answer) {
     const kind = answer.kind;
-    const articles = kind === 'source' ? answer.report.summary.articles : 1;
+    const articles = readsForward(kind) ? answer.report.summary.articles : 1;
     const own = kind === 'source' || kind === 'binary' ? kind : null;
     const downloads = (kDownloadsOf[kind] || []).filter((what) => what !== own || shown.edits.length > 0);
     if (articles === 0) {
@@ -219,8 +227,8 @@ function showActions(answer) {
             textContent: t('no-articles')}));
         return;
     }
-    $('actions').replaceChildren(...downloads.map((what) => {
-        const problems = kind === 'source' ? problemsFor(answer, what)
+    const buttons = downloads.map((what) => {
+        const problems = what === 'spreadsheet' ? 0 : readsForward(kind) ? problemsFor(answer, what)
             : kind === 'binary' && what !== 'binary' ? answer.source.lossCount : 0;
         const label = t(`download-${what}`) + (problems > 0 ? t('with-warnings', {count: problems}) : '');
         const button = element('button', {type: 'button', textContent: label,
@@ -228,7 +236,23 @@ function showActions(answer) {
         button.dataset.download = what;
         if (problems > 0) button.classList.add('with-warnings');
         return button;
-    }));
+    });
+    if (downloads.includes('spreadsheet')) buttons.push(dialectChoice());
+    $('actions').replaceChildren(...buttons);
+}
+
+// One control for the spreadsheet's dialect, kept while the file is open.
+function dialectChoice() {
+    shown.dialect = shown.dialect || dialectOf(language);
+    const select = element('select', {id: 'sheet-dialect', onchange: () => {
+        shown.dialect = select.value;
+    }});
+    select.replaceChildren(...['comma', 'semicolon'].map((value) =>
+        element('option', {value, textContent: t(`dialect-${value}`)})));
+    select.value = shown.dialect;
+    const label = element('label', {className: 'option'});
+    label.append(element('span', {textContent: t('sheet-dialect')}), select);
+    return label;
 }
 
 // Asks once for the open file whether a file with warnings is wanted.
@@ -249,7 +273,7 @@ function goAhead(problems) {
 
 async function download(what) {
     await busy(t('converting'), async () => {
-        const {bytes} = await ask({type: 'download', what});
+        const {bytes} = await ask({type: 'download', what, dialect: shown.dialect});
         const edited = shown.edits.length > 0 ? '.edited' : '';
         const name = shown.name.replace(/\.[^.]*$/, '') + edited + kSuffixes[what];
         const link = element('a', {href: URL.createObjectURL(new Blob([bytes])), download: name});
@@ -663,9 +687,13 @@ async function showChanges() {
 // Keeps the edits for a reload, or nothing once they are all undone.
 async function keepEdits() {
     try {
-        if (shown.edits.length === 0) await forgetKept();
-        else await writeKept({name: shown.name, hash: shown.answer.hash, size: shown.answer.size,
-            utf8: $('utf8').checked, edits: shown.edits, file: shown.files[0]});
+        if (shown.edits.length === 0) {
+            await forgetKept();
+        } else {
+            shown.answer.hash = shown.answer.hash || await ask({type: 'hash'});
+            await writeKept({name: shown.name, hash: shown.answer.hash, size: shown.answer.size,
+                utf8: $('utf8').checked, edits: shown.edits, file: shown.files[0]});
+        }
     } catch (error) {
         setStatus(t('not-kept', {reason: error.message}), 'ready');
     }
@@ -680,7 +708,9 @@ async function restoreKept(answer) {
     } catch {
         return 0;
     }
-    if (!kept || kept.name !== answer.name || kept.hash !== answer.hash) return 0;
+    if (!kept || kept.name !== answer.name || kept.size !== answer.size) return 0;
+    answer.hash = await ask({type: 'hash'});
+    if (kept.hash !== answer.hash) return 0;
     const restored = await ask({type: 'replay', edits: kept.edits});
     shown.edits = restored.made;
     Object.assign(shown.answer, restored);

@@ -23,13 +23,20 @@ std::unique_ptr<RecordWriter> MakeWriter(DumpFormat format, DumpOutput& out, Cod
     }
 }
 
-// The lines go out as they come, in the bytes that to-binary reads back.
-int DumpSource(DumpInput& input) {
+// The lines go out as they come, in the bytes that to-binary reads back:
+// source lines, or the rows of a spreadsheet.
+int DumpSource(DumpInput& input, const SpreadsheetDialect* spreadsheet) {
     DumpOutput out(DumpOutput::Mode::kBytes);
     std::string lines;
     std::vector<Diagnostic> losses;
     std::uint64_t lost = 0;
-    SourceFromBinary writer(lines, losses);
+    if (spreadsheet != nullptr) {
+        if (spreadsheet->byteOrderMark) out.Append("\xEF\xBB\xBF");
+        out.Append(SpreadsheetHeader(spreadsheet->style));
+    }
+    SourceFromBinary writer = spreadsheet != nullptr
+                                  ? SourceFromBinary(lines, losses, spreadsheet->style)
+                                  : SourceFromBinary(lines, losses);
     BinaryPluReader reader(writer);
     const auto passOn = [&] {
         out.Append(lines);
@@ -52,10 +59,12 @@ int DumpSource(DumpInput& input) {
 
 }  // namespace
 
-int DumpBinary(const std::string& path, DumpFormat format, CodePage codePage) {
+int DumpBinary(const std::string& path, DumpFormat format, CodePage codePage,
+               const SpreadsheetDialect& spreadsheet) {
     DumpInput input;
     if (!input.Open(path)) return kExitFileFailed;
-    if (format == DumpFormat::kSource) return DumpSource(input);
+    if (format == DumpFormat::kSource) return DumpSource(input, nullptr);
+    if (format == DumpFormat::kSpreadsheet) return DumpSource(input, &spreadsheet);
 
     // CSV rows end in CR LF on every system, so they go out as bytes.
     DumpOutput out(format == DumpFormat::kCsv ? DumpOutput::Mode::kBytes : DumpOutput::Mode::kText);

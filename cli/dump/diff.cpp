@@ -155,7 +155,7 @@ int DumpDiff(const std::string& pathA, const std::string& pathB, CodePage codePa
         return kExitFileFailed;
     const bool valid = diff.FinishB();
     if (valid) printer.Finish(diff.Differences());
-    out.Flush();
+    if (!out.Flush()) return kExitFileFailed;
     if (!valid) {
         ReportFinding(b.Name(), *diff.Fault());
         return kExitReported;

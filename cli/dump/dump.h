@@ -11,16 +11,24 @@
 
 #include "base/code_pages.h"
 #include "binary/binary_plu_reader.h"
+#include "binary/source_from_binary.h"
 #include "io/input_file.h"
 
 // What the views of `pluconv dump` share; each view returns the tool's exit
 // status.
 namespace pluconv::cli {
 
-enum class DumpFormat { kTable, kSource, kJson, kCsv };
+enum class DumpFormat { kTable, kSource, kJson, kCsv, kSpreadsheet };
+
+// How --format spreadsheet writes its rows.
+struct SpreadsheetDialect {
+    SpreadsheetStyle style;
+    bool byteOrderMark = false;
+};
 
 // A binary PLU file's blocks and records on standard output (binary_view.cpp).
-int DumpBinary(const std::string& path, DumpFormat format, CodePage codePage);
+int DumpBinary(const std::string& path, DumpFormat format, CodePage codePage,
+               const SpreadsheetDialect& spreadsheet);
 // What changes from binary PLU file A to B (diff.cpp).
 int DumpDiff(const std::string& pathA, const std::string& pathB, CodePage codePage);
 // Type-0 scale text checked line by line, and its lines as a table (scale_text_view.cpp).
@@ -56,7 +64,8 @@ public:
     explicit DumpOutput(Mode mode) : mode_(mode) {}
 
     void Append(std::string_view text);
-    // Writes what is gathered; false, after saying why, once a write failed.
+    // Writes what is gathered; false once a write failed, which the tool's
+    // standard output has told of.
     bool Flush();
 
 private:

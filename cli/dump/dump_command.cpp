@@ -18,6 +18,7 @@ DumpFormat FormatNamed(const std::string& name) {
     if (name == "source") return DumpFormat::kSource;
     if (name == "json") return DumpFormat::kJson;
     if (name == "csv") return DumpFormat::kCsv;
+    if (name == "spreadsheet") return DumpFormat::kSpreadsheet;
     return DumpFormat::kTable;
 }
 
@@ -36,12 +37,19 @@ int RunDump(const DumpArguments& args) {
         }
     }
     if (scaleText) return DumpScaleText(args.scaleText, codePage);
-    return DumpBinary(args.binary, FormatNamed(args.format), codePage);
+    SpreadsheetDialect spreadsheet;
+    if (args.separator == "tab")
+        spreadsheet.style.separator = '\t';
+    else if (args.separator.size() == 1)
+        spreadsheet.style.separator = args.separator[0];
+    spreadsheet.style.decimalComma = args.decimalComma;
+    spreadsheet.byteOrderMark = args.byteOrderMark;
+    return DumpBinary(args.binary, FormatNamed(args.format), codePage, spreadsheet);
 }
 
 bool DumpInput::Open(const std::string& path) {
     name_ = DisplayName(path, true);
-    if (path != "-") return file_.Open(path.c_str()) || Failed();
+    if (path != "-") return file_.Open(path.c_str(), platform::PathEncoding::kUtf8) || Failed();
     file_.OpenStandardInput();
     return true;
 }
@@ -62,22 +70,14 @@ bool DumpInput::Failed() {
 }
 
 void DumpOutput::Append(std::string_view text) {
+    if (failed_) return;
     pending_ += text;
     if (pending_.size() >= kPieceSize) Flush();
 }
 
 bool DumpOutput::Flush() {
-    if (!failed_ && !pending_.empty()) {
-        if (mode_ == Mode::kText) {
-            WriteOutput(pending_);
-        } else {
-            if (!platform::WriteAll(platform::StandardOutput(), pending_.data(), pending_.size())) {
-                failed_ = true;
-                WriteError("pluconv: <stdout>: " + platform::ErrorText(platform::LastError()) +
-                           "\n");
-            }
-        }
-    }
+    if (!failed_ && !pending_.empty())
+        failed_ = !(mode_ == Mode::kText ? WriteOutput(pending_) : WriteOutputBytes(pending_));
     pending_.clear();
     return !failed_;
 }

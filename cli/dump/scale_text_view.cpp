@@ -191,7 +191,7 @@ int DumpScaleText(const std::string& path, CodePage codePage) {
         input.ReadAll([&reader](const char* data, std::size_t size) { reader.Feed(data, size); });
     if (!read) return kExitFileFailed;
     const bool valid = reader.Finish();
-    out.Flush();
+    if (!out.Flush()) return kExitFileFailed;
     printer.ExplainReadBack(reader.ReadBack());
     return valid ? kExitDone : kExitReported;
 }

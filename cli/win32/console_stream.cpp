@@ -4,38 +4,71 @@
 #include <string>
 
 #include "console.h"
+#include "io/platform_file.h"
+#include "standard_output.h"
+#include "wide_text.h"
 
 namespace pluconv::cli {
 namespace {
 
-// A console takes UTF-16 and shows it whatever its code page; a file or a
-// pipe gets the UTF-8 bytes.
-void Write(DWORD which, std::FILE* stream, std::string_view utf8) {
-    const HANDLE handle = GetStdHandle(which);
+bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
-    if (handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) && !utf8.empty()) {
-        const int size =
-            MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(size), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(),
-                            size);
-        DWORD written = 0;
-        std::fflush(stream);
-        if (WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr))
-            return;
-    }
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
-    std::fflush(stream);
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+// A console takes UTF-16 and shows it whatever its code page.
+bool WriteConsoleText(HANDLE handle, std::string_view utf8) {
+    const std::wstring wide = WideOf(utf8);
+    DWORD written = 0;
+    return WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr) &&
+           written == wide.size();
+}
+
+int WriteFailed() {
+    const DWORD error = GetLastError();
+    return error != 0 ? static_cast<int>(error) : ERROR_WRITE_FAULT;
 }
 
 }  // namespace
 
 void WriteError(std::string_view utf8) {
-    Write(STD_ERROR_HANDLE, stderr, utf8);
+    const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
+    std::fflush(stderr);
+    if (!utf8.empty() && IsConsole(handle) && WriteConsoleText(handle, utf8)) return;
+    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    std::fflush(stderr);
 }
 
-void WriteOutput(std::string_view utf8) {
-    Write(STD_OUTPUT_HANDLE, stdout, utf8);
+// A file or a pipe gets the UTF-8 bytes: text through the C library's
+// stream, as before, and bytes past it, without its line-end translation.
+int PutOutput(std::string_view bytes, bool text) {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (bytes.empty()) return 0;
+    if (text && IsConsole(handle)) {
+        std::fflush(stdout);
+        return WriteConsoleText(handle, bytes) ? 0 : WriteFailed();
+    }
+    if (!text) {
+        if (std::fflush(stdout) != 0) return WriteFailed();
+        return platform::WriteAll(platform::StandardOutput(), bytes.data(), bytes.size())
+                   ? 0
+                   : platform::LastError();
+    }
+    SetLastError(0);
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+        std::fflush(stdout) != 0)
+        return WriteFailed();
+    return 0;
+}
+
+int CloseOutput() {
+    SetLastError(0);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return WriteFailed();
+    return 0;
+}
+
+bool IsClosedPipe(int error) {
+    return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
 }
 
 }  // namespace pluconv::cli

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "target_guard.h"
+#include "wide_text.h"
 
 namespace pluconv::cli {
 namespace {
@@ -18,7 +19,7 @@ std::optional<FileIdentity> From(HANDLE file) {
 }  // namespace
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES,
+    const HANDLE file = CreateFileW(WideOf(path).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (file == INVALID_HANDLE_VALUE) return std::nullopt;

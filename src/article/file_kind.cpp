@@ -6,6 +6,8 @@
 
 #include "article/plu_fields.h"
 #include "article/record_codes.h"
+#include "article/spreadsheet_columns.h"
+#include "base/code_pages.h"
 #include "base/digits.h"
 
 namespace pluconv {
@@ -36,39 +38,6 @@ constexpr std::array<Signature, 5> kSignatures = {{
     {"\x1F\x8B", "gzip"},
 }};
 
-// Header cells, folded to lower case without spaces, that name a column of
-// a PLU spreadsheet, in UTF-8 and Windows-1251 for the Russian ones.
-constexpr std::array<std::string_view, 27> kColumnNames = {
-    "pluno",
-    "itemcode",
-    "field3",
-    "price",
-    "field5",
-    "field6",
-    "field7",
-    "field8",
-    "field9",
-    "field10",
-    "field11",
-    "field12",
-    "field13",
-    "text",
-    "command",
-    "plu",
-    "barcode",
-    "ean",
-    "name",
-    "\xD0\x9F\xD0\x9B\xD0\xA3",                                          // ПЛУ
-    "\xD0\xA8\xD1\x82\xD1\x80\xD0\xB8\xD1\x85\xD0\xBA\xD0\xBE\xD0\xB4",  // Штрихкод
-    "\xD0\x9D\xD0\xB0\xD0\xB8\xD0\xBC\xD0\xB5\xD0\xBD\xD0\xBE\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xB8"
-    "\xD0\xB5",                                          // Наименование
-    "\xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0",                  // Цена
-    "\xCF\xCB\xD3",                                      // ПЛУ
-    "\xD8\xF2\xF0\xE8\xF5\xEA\xEE\xE4",                  // Штрихкод
-    "\xCD\xE0\xE8\xEC\xE5\xED\xEE\xE2\xE0\xED\xE8\xE5",  // Наименование
-    "\xD6\xE5\xED\xE0",                                  // Цена
-};
-
 std::string_view LineAt(std::string_view text, std::size_t& next) {
     const std::size_t lf = text.find('\n', next);
     std::string_view line = text.substr(next, lf == std::string_view::npos ? lf : lf - next);
@@ -92,13 +61,11 @@ bool IsType1RecordLine(std::string_view line) {
            (line.starts_with("000208") && line.size() == kType1Article208);
 }
 
+// A header cell, quoted or not, in UTF-8 or Windows-1251.
 bool IsColumnName(std::string_view cell) {
-    std::string folded;
-    for (const char c : cell) {
-        if (c == ' ' || c == '"' || c == '_') continue;
-        folded += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    return std::find(kColumnNames.begin(), kColumnNames.end(), folded) != kColumnNames.end();
+    if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"')
+        cell = cell.substr(1, cell.size() - 2);
+    return ColumnNamed(cell) || ColumnNamed(Cp1251ToUtf8(cell));
 }
 
 // Two or more cells, split by the first of ',', ';' and tab the line holds,

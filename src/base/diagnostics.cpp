@@ -35,6 +35,18 @@ constexpr KindInfo kKinds[] = {
     {K::kScaleTextLine, "scale-text-line", S::kError, P::kLineColumn},
     {K::kScaleTextPairing, "scale-text-pairing", S::kError, P::kLineColumn},
     {K::kScaleTextLineEnd, "scale-text-line-end", S::kWarning, P::kLineColumn},
+    {K::kStaleTemporary, "stale-temporary", S::kNote, P::kFile},
+    {K::kRequiredColumn, "required-column", S::kError, P::kLineColumn},
+    {K::kColumnMissing, "column-missing", S::kWarning, P::kLineColumn},
+    {K::kColumnUnknown, "column-unknown", S::kWarning, P::kLineColumn},
+    {K::kUnclosedQuote, "unclosed-quote", S::kError, P::kLineColumn},
+    {K::kLineEndInQuotes, "line-end-in-quotes", S::kWarning, P::kLineColumn},
+    {K::kRowLength, "row-length", S::kWarning, P::kLineColumn},
+    {K::kCellNotNumber, "cell-not-number", S::kWarning, P::kLineColumn},
+    {K::kCellFormatted, "cell-formatted", S::kNote, P::kLineColumn},
+    {K::kItemCodeExponent, "item-code-exponent", S::kError, P::kLineColumn},
+    {K::kCommandIgnored, "command-ignored", S::kWarning, P::kLineColumn},
+    {K::kTextComma, "text-comma", S::kWarning, P::kLineColumn},
 };
 
 // The table is looked up by the enum's value, so it must hold every kind
@@ -45,7 +57,7 @@ constexpr bool InEnumOrder() {
     return true;
 }
 static_assert(InEnumOrder(), "kKinds lists every DiagnosticKind once, in the enum's order");
-static_assert(static_cast<std::size_t>(K::kScaleTextLineEnd) + 1 == std::size(kKinds),
+static_assert(static_cast<std::size_t>(K::kTextComma) + 1 == std::size(kKinds),
               "kKinds ends with the enum's last kind");
 
 const KindInfo& InfoOf(DiagnosticKind kind) {
@@ -154,6 +166,15 @@ void Diagnostics::ReportFileFailed(DiagnosticFile file, const char* operation, s
              .message = std::move(reason),
              .operation = operation,
              .values = std::move(values)});
+}
+
+void Diagnostics::ReportStaleTemporary(std::string_view name) {
+    if (observer_ == nullptr) return;
+    Deliver({.kind = DiagnosticKind::kStaleTemporary,
+             .file = DiagnosticFile::kOutput,
+             .message = "removed " + std::string(name) +
+                        " beside it, a temporary file of a conversion that never finished",
+             .values = {{"name", std::string(name)}}});
 }
 
 void Diagnostics::Deliver(const Diagnostic& diagnostic) {

@@ -31,6 +31,19 @@ enum class DiagnosticKind {
     kScaleTextLine,     // a scale-text line of a length no line of its kind has
     kScaleTextPairing,  // a 207 line without its 208 line, or a 208 line alone
     kScaleTextLineEnd,  // a scale-text line that does not end in CR LF
+    kStaleTemporary,    // a temporary file that a conversion left behind, removed
+    // Spreadsheet rows (CSV):
+    kRequiredColumn,    // the header has no `pluno` or no `price` column: the conversion fails
+    kColumnMissing,     // the header has no column for a field, which reads 0
+    kColumnUnknown,     // a header cell names no field, or one named before: ignored
+    kUnclosedQuote,     // a quoted cell the input ends in: the conversion fails
+    kLineEndInQuotes,   // a line end inside a quoted cell, read as a space
+    kRowLength,         // a row of fewer or more cells than the header
+    kCellNotNumber,     // a numeric cell that is not a plain number
+    kCellFormatted,     // a number with thousands separators or a currency, read without them
+    kItemCodeExponent,  // an item code in scientific notation: the conversion fails
+    kCommandIgnored,    // a command the conversion has none of, or no D command: skipped
+    kTextComma,         // a text holding a comma, which a source line it goes to ends at
 };
 
 enum class Severity { kNote, kWarning, kError };
@@ -134,6 +147,8 @@ public:
     void Report(DiagnosticKind kind, std::uint64_t line, std::size_t column, std::string message,
                 DiagnosticValues values = {});
     void ReportFileFailed(DiagnosticFile file, const char* operation, std::string reason);
+    // A stale temporary file `name`, beside the output, was removed.
+    void ReportStaleTemporary(std::string_view name);
     void Finish(const ConversionSummary& summary);
 
 private:

@@ -4,6 +4,7 @@
 #include "binary/binary_plu_writer.h"
 #include "binary/binary_storage.h"
 #include "io/line_conversion.h"
+#include "source/csv_rows.h"
 #include "source/line_kind.h"
 #include "source/scan_plu_line.h"
 #include "source/source_checks.h"
@@ -15,6 +16,17 @@ int ConvertSourceToBinary(const char* inputPath, const char* outputPath,
     const auto writeBlocks = [](LineConversion& conversion) {
         BinaryPluWriter writer(conversion.output);
         SourceChecks checks(conversion, LayoutOf<kBinaryStorage>{});
+        if (conversion.options.format == SourceFormat::kCsv) {
+            CsvRows rows(conversion, checks, ScanPluLine, true);
+            while (rows.Next()) {
+                if (rows.Command())
+                    writer.AddCommand(*rows.Command());
+                else
+                    writer.AddRecord(rows.Fields());
+            }
+            writer.WritePending();
+            return;
+        }
         PluFields fields;  // ScanArticle sets all of them from each line
         for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
             const std::string_view line = checks.Begin(read);

@@ -5,6 +5,7 @@
 #include "binary/binary_conversion.h"
 #include "binary/block_header.h"
 #include "binary/plu_record.h"
+#include "binary/source_from_spreadsheet.h"
 #include "convert/module_state.h"
 #include "io/output_file.h"
 #include "io/result_code.h"
@@ -36,6 +37,10 @@ int CPluConverter::ConvertToScaleText(int scaleType) {
 
 int CPluConverter::ConvertScaleTextToSource() {
     return ConvertType0ToSource(inputPath_, outputPath_, options_);
+}
+
+int CPluConverter::ConvertSpreadsheetToSource() {
+    return pluconv::ConvertSpreadsheetToSource(inputPath_, outputPath_, options_);
 }
 
 int CPluConverter::BuildBinaryRecord(std::string_view line, PluRecord& record) const {

@@ -44,6 +44,9 @@ public:
     // Type-0 scale text back to source text, one line per pair of record lines.
     int ConvertScaleTextToSource();
 
+    // A spreadsheet's CSV to source text, checked as for the binary PLU file.
+    int ConvertSpreadsheetToSource();
+
 private:
     const char* inputPath_ = nullptr;
     const char* outputPath_ = nullptr;

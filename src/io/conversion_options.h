@@ -8,6 +8,7 @@
 namespace pluconv {
 
 class DiagnosticObserver;
+class ReplaceCheck;
 class TemporaryFileWatcher;
 
 // kMemory: the bytes the options hold, for a host that has the file in memory.
@@ -18,6 +19,22 @@ enum class OutputSink { kPath, kStandardOutput, kNothing, kMemory };
 // that is converted to Windows-1251 for the scale.
 enum class SourceEncoding { kBytes, kUtf8 };
 
+// How a spreadsheet's CSV is read. A separator of 0 is found from the
+// first line: a "sep=" line, or the most used of ',', ';' and tab.
+struct CsvDialect {
+    char separator = 0;
+    // Decimal fields take a comma for their point: always when true, else
+    // when the separator is not ','.
+    bool decimalComma = false;
+    // When false, the texts are UTF-8 if the file starts with a byte-order
+    // mark or its first line of non-ASCII bytes is valid UTF-8, else the
+    // scale's bytes; when true, as `encoding` says (a mark still means UTF-8).
+    bool encodingGiven = false;
+};
+
+// The kind of file a forward conversion reads.
+enum class SourceFormat { kSourceText, kCsv };
+
 // What a conversion runs with beyond its two paths. The defaults are the
 // exported entry's: both paths, no observer, bytes as they stand, no watcher.
 struct ConversionOptions {
@@ -25,8 +42,12 @@ struct ConversionOptions {
     InputSource input = InputSource::kPath;
     OutputSink output = OutputSink::kPath;
     SourceEncoding encoding = SourceEncoding::kBytes;
+    SourceFormat format = SourceFormat::kSourceText;
+    CsvDialect csv;
     // Told where the output's temporary file is; borrowed.
     TemporaryFileWatcher* temporaryFiles = nullptr;
+    // Asked before an existing file is replaced; borrowed.
+    const ReplaceCheck* replaceCheck = nullptr;
     // InputSource::kMemory reads these bytes, borrowed like the paths.
     std::string_view inputBytes;
     // OutputSink::kMemory writes here; it holds the whole output only when

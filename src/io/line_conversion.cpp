@@ -12,6 +12,18 @@ int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operat
     return kFileFailed;
 }
 
+int OutputFailed(Diagnostics& diagnostics, const OutputFile& output) {
+    if (diagnostics)
+        diagnostics.ReportFileFailed(DiagnosticFile::kOutput, output.FailedOperation(),
+                                     output.Reason());
+    return kFileFailed;
+}
+
+void ReportRemovedTemporaries(Diagnostics& diagnostics, const OutputFile& output) {
+    for (const platform::NativePath& name : output.RemovedTemporaries())
+        diagnostics.ReportStaleTemporary(std::string(name.begin(), name.end()));
+}
+
 bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options) {
     switch (options.output) {
         case OutputSink::kStandardOutput:
@@ -26,7 +38,7 @@ bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& o
         case OutputSink::kPath:
             break;
     }
-    return output.Open(path, options.temporaryFiles, options.pathEncoding);
+    return output.Open(path, options.temporaryFiles, options.replaceCheck, options.pathEncoding);
 }
 
 int ReadFailed(Diagnostics& diagnostics, const LineReader& reader, const InputFile& input) {

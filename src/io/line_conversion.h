@@ -16,10 +16,20 @@ struct LineConversion {
     Diagnostics& diagnostics;
     ConversionSummary& summary;
     SourceEncoding encoding;
+    const ConversionOptions& options;
+    // Set by a body whose input cannot be converted (it has said why): the
+    // output is dropped and the result is kFileFailed.
+    bool refused = false;
 };
 
 // Reports a failed file operation and gives the result for it.
 int FileFailed(Diagnostics& diagnostics, DiagnosticFile file, const char* operation, int error);
+
+// Reports why the output failed and gives the result for it.
+int OutputFailed(Diagnostics& diagnostics, const OutputFile& output);
+
+// Tells of the stale temporary files that opening the output removed.
+void ReportRemovedTemporaries(Diagnostics& diagnostics, const OutputFile& output);
 
 bool OpenOutput(OutputFile& output, const char* path, const ConversionOptions& options);
 
@@ -42,20 +52,18 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         else if (!input.Open(inputPath, options.pathEncoding))
             return FileFailed(diagnostics, DiagnosticFile::kInput, "open", input.Error());
         OutputFile output;
-        if (!OpenOutput(output, outputPath, options))
-            return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
-                              output.Error());
+        if (!OpenOutput(output, outputPath, options)) return OutputFailed(diagnostics, output);
+        ReportRemovedTemporaries(diagnostics, output);
         LineReader reader(input);
         ConversionSummary summary;
-        LineConversion conversion{reader, output, diagnostics, summary, options.encoding};
+        LineConversion conversion{reader, output, diagnostics, summary, options.encoding, options};
         body(conversion);
         if (reader.Failed()) return ReadFailed(diagnostics, reader, input);
+        if (conversion.refused) return kFileFailed;
         if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
         diagnostics.Finish(summary);
         if (diagnostics.Stopped()) return kOutputWithheld;
-        if (!output.Commit())
-            return FileFailed(diagnostics, DiagnosticFile::kOutput, output.FailedOperation(),
-                              output.Error());
+        if (!output.Commit()) return OutputFailed(diagnostics, output);
         return kCompleted;
     } catch (...) {
         // Only memory running out can get here; the output is dropped, as

@@ -7,15 +7,20 @@ namespace pluconv {
 
 OutputFile::~OutputFile() = default;
 
-bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher,
+bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check,
                       platform::PathEncoding encoding) {
-    if (!target_.Begin(path, watcher, encoding)) {
+    if (!target_.Begin(path, watcher, check, encoding)) {
         Fail("create");
         return false;
     }
     buffer_ = std::make_unique<char[]>(kBufferSize);
     open_ = true;
     return true;
+}
+
+std::string OutputFile::Reason() const {
+    if (!target_.Refusal().empty()) return target_.Refusal();
+    return error_ != 0 ? platform::ErrorText(error_) : "failed";
 }
 
 void OutputFile::OpenStandardOutput() {

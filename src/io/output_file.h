@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "io/output_target.h"
 
@@ -22,8 +23,10 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // `watcher`, when given, is told where the temporary file is.
+    // `watcher`, when given, is told where the temporary file is; `check`,
+    // when given, may refuse to replace an existing file.
     bool Open(const char* path, TemporaryFileWatcher* watcher = nullptr,
+              const ReplaceCheck* check = nullptr,
               platform::PathEncoding encoding = platform::PathEncoding::kSystem);
     // Standard output is written as it comes; what is dropped is only what
     // the buffer still holds.
@@ -61,6 +64,12 @@ public:
     // What failed first: "create", "write" or "replace", and the system error.
     const char* FailedOperation() const { return failedOperation_; }
     int Error() const { return error_; }
+    // Why it failed, as a message's text: the system's or the check's.
+    std::string Reason() const;
+    // The stale temporary files that Open() removed beside the output.
+    const std::vector<platform::NativePath>& RemovedTemporaries() const {
+        return target_.Removed();
+    }
 
 private:
     static constexpr std::size_t kBufferSize = 256 * 1024;

@@ -24,10 +24,12 @@ private:
 
 }  // namespace
 
-bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher,
+bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check,
                          platform::PathEncoding encoding) {
     Abandon();
     watcher_ = watcher;
+    refusal_.clear();
+    removed_.clear();
     // The system would take an empty path for the working directory's entry.
     if (path == nullptr || *path == '\0') {
         platform::SetNotFoundError();
@@ -43,12 +45,33 @@ bool OutputTarget::Begin(const char* path, TemporaryFileWatcher* watcher,
     }
     mode_ = Mode::kStaged;
     const bool replacing = place_.kind == platform::OutputKind::kRegular;
-    if ((replacing && !platform::MayReplace(place_)) || !CreateTemporary() ||
+    if ((replacing && check != nullptr && !Check(*check)) ||
+        (replacing && !platform::MayReplace(place_)) || !CreateTemporary() ||
         (replacing && !platform::HandOn(place_, file_, temporaryName_))) {
         Abandon();
         return false;
     }
     return true;
+}
+
+// A read that fails tells the system's reason, never that the file is foreign.
+bool OutputTarget::Check(const ReplaceCheck& check) {
+    const platform::Handle found = platform::OpenFound(place_);
+    if (found == kNoHandle) return false;
+    std::string head(ReplaceCheck::kHeadSize, '\0');
+    std::size_t size = 0;
+    std::ptrdiff_t n = 1;
+    while (size < head.size() && n > 0) {
+        n = platform::ReadSome(found, head.data() + size, head.size() - size);
+        if (n > 0) size += static_cast<std::size_t>(n);
+    }
+    // Held open until the commit, so that its number is not given to
+    // another file meanwhile.
+    checked_ = found;
+    if (n < 0) return false;
+    head.resize(size);
+    refusal_ = check.Refusal(head);
+    return refusal_.empty();
 }
 
 void OutputTarget::BeginStandardOutput() {
@@ -57,12 +80,20 @@ void OutputTarget::BeginStandardOutput() {
     mode_ = Mode::kBorrowed;
 }
 
+// Only a conversion that names its temporary file from the start looks for
+// those that others left: without a name, none is ever left.
 bool OutputTarget::CreateTemporary() {
     file_ = platform::CreateNameless(place_);
-    if (file_ != kNoHandle) return true;
+    if (file_ != kNoHandle) {
+        platform::LockTemporary(file_);
+        return true;
+    }
+    platform::RemoveStaleTemporaries(place_, removed_);
     return TakeTemporaryName([this](const platform::NativePath& name) {
         file_ = platform::CreateNamed(place_, name);
-        return file_ != kNoHandle;
+        if (file_ == kNoHandle) return false;
+        platform::LockTemporary(file_);
+        return true;
     });
 }
 
@@ -115,15 +146,18 @@ bool OutputTarget::Commit() {
         const KeptError kept;
         platform::Close(std::exchange(file_, kNoHandle));
     }
+    if (!platform::ReplacesHeldFiles()) ReleaseChecked();
     done = done && platform::StillReplaceable(place_) && platform::Replace(place_, temporaryName_);
     if (!done) {
         const KeptError kept;
         DropTemporary();
+        ReleaseChecked();
         platform::ReleasePlace(place_);
         return false;
     }
     temporaryName_.clear();
     Announce(nullptr);
+    ReleaseChecked();
     platform::SyncDirectory(place_);
     platform::ReleasePlace(place_);
     return true;
@@ -137,8 +171,13 @@ void OutputTarget::Abandon() {
         platform::Close(file);
     if (mode == Mode::kStaged) {
         DropTemporary();
+        ReleaseChecked();
         platform::ReleasePlace(place_);
     }
+}
+
+void OutputTarget::ReleaseChecked() {
+    if (checked_ != kNoHandle) platform::Close(std::exchange(checked_, kNoHandle));
 }
 
 void OutputTarget::DropTemporary() {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "io/platform_file.h"
 
@@ -16,6 +20,18 @@ public:
     virtual void Staged(const platform::NativePath::value_type* path) = 0;
 };
 
+// Whether an existing regular file may be replaced, told by what it holds.
+// It is asked about the very file that the commit replaces or fails.
+class ReplaceCheck {
+public:
+    static constexpr std::size_t kHeadSize = 4096;
+
+    virtual ~ReplaceCheck() = default;
+    // Why the file must stay, as the text of a message, or empty to replace
+    // it; `head` is its first bytes, kHeadSize or all there are.
+    virtual std::string Refusal(std::string_view head) const = 0;
+};
+
 // Where an output goes. A regular file (or a new one) is built beside its
 // target and moved over it on commit, so that until then the target stays
 // as it was; anything else that exists under the name (a device, a FIFO) is
@@ -27,9 +43,10 @@ public:
     OutputTarget(const OutputTarget&) = delete;
     OutputTarget& operator=(const OutputTarget&) = delete;
 
-    // `watcher`, when given, is borrowed until the output is committed or abandoned.
-    bool Begin(const char* path, TemporaryFileWatcher* watcher,
-               platform::PathEncoding encoding = platform::PathEncoding::kSystem);
+    // `watcher`, when given, is borrowed until the output is committed or
+    // abandoned; `check`, when given, only during the call.
+    bool Begin(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check,
+               platform::PathEncoding encoding);
     void BeginStandardOutput();
     platform::Handle File() const { return file_; }
 
@@ -38,10 +55,16 @@ public:
     bool Commit();
     // Closes and removes the temporary file; a direct output is only closed.
     void Abandon();
+    // Why Begin() failed, when it was the check that refused the file.
+    const std::string& Refusal() const { return refusal_; }
+    // The stale temporary files that Begin() removed beside the target.
+    const std::vector<platform::NativePath>& Removed() const { return removed_; }
 
 private:
     enum class Mode { kClosed, kBorrowed, kDirect, kStaged };
 
+    bool Check(const ReplaceCheck& check);
+    void ReleaseChecked();
     bool CreateTemporary();
     bool NameTemporary();
     bool TakeTemporaryName(const std::function<bool(const platform::NativePath&)>& take);
@@ -53,6 +76,9 @@ private:
     platform::OutputPlace place_;
     platform::NativePath temporaryName_;  // empty while the file has no name
     TemporaryFileWatcher* watcher_ = nullptr;
+    std::string refusal_;
+    std::vector<platform::NativePath> removed_;
+    platform::Handle checked_ = platform::kNoHandle;  // the file the check read
 };
 
 }  // namespace pluconv

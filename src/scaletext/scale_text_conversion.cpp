@@ -35,6 +35,18 @@ void ReportStop(LineConversion& conversion, const SourceLine& line, const Type0R
                                   "the read-back stops here: " + why, std::move(values));
 }
 
+// A source line ends its text at a comma: the text comes back cut there.
+void ReportTextComma(LineConversion& conversion, std::string_view line207) {
+    const std::string_view text = FieldIn(line207, type0::kText);
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return;
+    conversion.diagnostics.Report(
+        DiagnosticKind::kTextComma, conversion.reader.LineNumber(), type0::kText.at + comma + 1,
+        "the text holds a comma, where a source line ends it: it comes back cut to " +
+            std::to_string(comma) + (comma == 1 ? " byte" : " bytes"),
+        {{"form", "comes-back-cut"}, {"bytes", std::to_string(comma)}});
+}
+
 }  // namespace
 
 int ConvertSourceToScaleText(int scaleType, const char* inputPath, const char* outputPath,
@@ -59,6 +71,7 @@ int ConvertType0ToSource(const char* inputPath, const char* outputPath,
                 case Type0ReadBack::Step::kWaits:
                     if (kind.kind == ReadBackKind::kArticle207) {
                         pending = SourceLineFromType0(line.text, buffer, conversion.encoding);
+                        if (conversion.diagnostics) ReportTextComma(conversion, line.text);
                     } else {
                         command = CommandSourceLine(kind);
                         pending = command;

@@ -10,6 +10,7 @@
 #include "base/white_space.h"
 #include "scaletext/scale_text_layout.h"
 #include "scaletext/text_output.h"
+#include "source/csv_rows.h"
 #include "source/line_kind.h"
 #include "source/scan_plu_line.h"
 #include "source/source_checks.h"
@@ -59,6 +60,16 @@ void WritePassThrough(std::string_view line, OutputFile& out) {
 void WriteType0ScaleText(LineConversion& conversion) {
     OutputFile& out = conversion.output;
     SourceChecks checks(conversion, LayoutOf<type0::kStorage>{});
+    if (conversion.options.format == SourceFormat::kCsv) {
+        CsvRows rows(conversion, checks, ScanPluLine, true);
+        while (rows.Next()) {
+            if (rows.Command())
+                WriteCommand(*rows.Command(), out);
+            else
+                WriteArticle(rows.Fields(), out);
+        }
+        return;
+    }
     PluFields fields;  // ScanArticle sets all of them from each line
     for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
         const std::string_view line = checks.Begin(read);

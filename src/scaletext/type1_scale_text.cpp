@@ -5,6 +5,7 @@
 #include "base/fixed_width.h"
 #include "scaletext/scale_text_layout.h"
 #include "scaletext/text_output.h"
+#include "source/csv_rows.h"
 #include "source/scan_plu_line.h"
 #include "source/source_checks.h"
 
@@ -31,6 +32,11 @@ void WriteArticle(const PluFields& f, OutputFile& out) {
 
 void WriteType1ScaleText(LineConversion& conversion) {
     SourceChecks checks(conversion, LayoutOf<type1::kStorage>{});
+    if (conversion.options.format == SourceFormat::kCsv) {
+        CsvRows rows(conversion, checks, ScanPluLinePlain, false);
+        while (rows.Next()) WriteArticle(rows.Fields(), conversion.output);
+        return;
+    }
     PluFields fields;  // ScanArticle sets all of them from each line
     for (SourceLine read; !conversion.diagnostics.Stopped() && conversion.reader.Next(read);) {
         const std::string_view line = checks.Begin(read);

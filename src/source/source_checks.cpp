@@ -51,7 +51,28 @@ SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layo
 
 void SourceChecks::Report(DiagnosticKind kind, std::size_t column, std::string message,
                           DiagnosticValues values) {
+    if (places_ != nullptr) {
+        const InputPlace at = places_->Place(column);
+        diagnostics_.Report(kind, at.line, at.column, std::move(message), std::move(values));
+        return;
+    }
     diagnostics_.Report(kind, reader_.LineNumber(), column, std::move(message), std::move(values));
+}
+
+bool SourceChecks::ScanRow(std::string_view line, std::size_t textStart, PluFields& fields,
+                           PluScan scan, const LinePlaces& places) {
+    places_ = &places;
+    rowTextStart_ = textStart;
+    const bool taken = ScanArticleCarefully(line, fields, scan);
+    places_ = nullptr;
+    return taken;
+}
+
+void SourceChecks::RowCommand(std::string_view cell, std::string_view argument,
+                              const DCommand& command, const LinePlaces& places) {
+    places_ = &places;
+    Command(cell, argument, command);
+    places_ = nullptr;
 }
 
 std::string_view SourceChecks::BeginFile(const SourceLine& line) {
@@ -89,6 +110,8 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
             return false;
         }
     }
+    // A row's text is all of its cell, which may hold commas.
+    if (places_ != nullptr) fields.text = TrimWhiteSpace(line.substr(rowTextStart_));
     ++summary_.articles;
     const std::size_t textColumn = static_cast<std::size_t>(fields.text.data() - line.data()) + 1;
     std::vector<Finding> found;

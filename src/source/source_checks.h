@@ -16,6 +16,20 @@
 
 namespace pluconv {
 
+// Where a byte of a line put together from elsewhere stands in the input.
+struct InputPlace {
+    std::uint64_t line;
+    std::size_t column;
+};
+class LinePlaces {
+public:
+    // The place of the line's 1-based byte column.
+    virtual InputPlace Place(std::size_t column) const = 0;
+
+protected:
+    ~LinePlaces() = default;
+};
+
 // The layout a conversion writes, given as a type, so that the common
 // line's check is made for it.
 template <const StorageLayout& kLayout>
@@ -50,6 +64,17 @@ public:
         }
         return ScanArticleCarefully(line, fields, scan);
     }
+
+    // A spreadsheet row, as a PLU line of its thirteen numeric fields whose
+    // text runs from `textStart` to the line's end, commas and all. What is
+    // told about it is placed by `places`.
+    bool ScanRow(std::string_view line, std::size_t textStart, PluFields& fields, PluScan scan,
+                 const LinePlaces& places);
+    // A D command of a spreadsheet row, whose cell `places` places.
+    void RowCommand(std::string_view cell, std::string_view argument, const DCommand& command,
+                    const LinePlaces& places);
+    // The texts read from here on are UTF-8, whatever the conversion was given.
+    void TextsAreUtf8() { encoding_ = SourceEncoding::kUtf8; }
 
     void Blank() { ++summary_.skipped; }
     void Command(std::string_view line, std::string_view argument, const DCommand& command);
@@ -93,11 +118,13 @@ private:
     LineReader& reader_;
     Diagnostics& diagnostics_;
     ConversionSummary& summary_;
-    const SourceEncoding encoding_;
+    SourceEncoding encoding_;
     const StorageLayout& layout_;
     const std::array<std::int64_t, kNumericFieldCount> largest_;
     const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article
     ScanEnd scanEnd_;
+    const LinePlaces* places_ = nullptr;  // set while a spreadsheet row is checked
+    std::size_t rowTextStart_ = 0;
     std::vector<std::uint64_t> seenPlu_;  // one bit per PLU number below kTrackedPlu
     std::string text_;                    // a text converted for the scale
 };

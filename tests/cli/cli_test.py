@@ -265,7 +265,8 @@ class FileKindTest(ToolTest):
         "type-1 scale text": (lambda: converted(["to-scale-text", "--type", "1"], SOURCE)[0],
                               "only type 0 reads back"),
         "a spreadsheet's CSV": (lambda: b"pluno;price;name\r\n12;9,99;Apples\r\n",
-                                "save it as PLU source text"),
+                                "convert it with '--from csv', or write source text of it "
+                                "with 'pluconv import'"),
         "a file that is not text": (lambda: b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR",
                                     "a picture, an archive or a document"),
         "PLU source text": (lambda: SOURCE,
@@ -276,7 +277,8 @@ class FileKindTest(ToolTest):
         for name, args, is_source, _ in CONVERSIONS:
             reads = "PLU source text" if is_source else "type-0 scale text"
             for kind, (make, hint) in self.KINDS.items():
-                if kind == reads:
+                # The forward conversions read a spreadsheet (spreadsheet_test.py).
+                if kind == reads or (is_source and kind == "a spreadsheet's CSV"):
                     continue
                 with self.subTest(conversion=name, kind=kind):
                     self.write("in", make())
@@ -552,6 +554,49 @@ class CheckTest(ToolTest):
                 said = self.PROBLEMS_SAID.format(field5=field5)
                 self.assertRun(result, 3, self.PROBLEMS_SUMMARY, said.encode())
 
+    def test_the_words_of_each_finding(self):
+        def line(price=b"9.99", field3=b"0", field6=b"0", field10=b"0", field13=b"0",
+                 text=b"Apples"):
+            return b"1,42,%s,%s,0,%s,0,0,0,%s,0,0,%s,%s\r\n" % (field3, price, field6, field10,
+                                                             field13, text)
+
+        fall_back = "it reads 0, and 'field11' to 'field13' fall back to 0"
+        cases = [
+            # (the line, the targets, what check says of it)
+            (line(price=b"9.9x"), ("binary", "0", "1"),
+             "1:11: warning: unexpected 'x' in 'price': it reads 9.9, and 'field5' to "
+             "'field13' fall back to 0"),
+            (line(price=b"9.9\x7f"), ("binary", "0", "1"),
+             "1:11: warning: unexpected '\\x7F' in 'price': it reads 9.9, and 'field5' to "
+             "'field13' fall back to 0"),
+            (line(field3=b"-1"), ("binary", "0"),
+             "1:6: warning: unexpected '-' in 'field3': it reads 0, and 'price' to 'field13' "
+             "fall back to 0"),
+            (line(field13=b"1y"), ("binary", "0", "1"),
+             "1:30: warning: unexpected 'y' in 'field13': the rest of the field is ignored"),
+            (line(field10=b"-99999999999"), ("binary", "0"),
+             f"1:23: warning: unexpected '-' in 'field10': {fall_back}"),
+            (line(field10=b"-99999999999"), ("1",),
+             "1:23: warning: 'field10' = -99999999999 is beyond 32 bits: stored as -2147483648"),
+            (line(field6=b"99999999999"), ("binary",),
+             "1:15: warning: 'field6' = 99999999999 is beyond 32 bits and too large for 16 "
+             "bits: stored as 65535"),
+            (line(field6=b"99999999999"), ("0", "1"),
+             "1:15: warning: 'field6' = 99999999999 is beyond 32 bits and cut to 3 digits: "
+             "stored as 214"),
+            # Leading zeros make no number too long for its field.
+            (line(field10=b"0" * 30 + b"12"), ("binary", "0", "1"), None),
+            (line(text=b"A text longer than twenty-eight"), ("binary", "0"),
+             "1:59: note: the text is cut to 28 bytes: 3 bytes dropped"),
+        ]
+        for source, targets, said in cases:
+            self.write("one.txt", source)
+            for target in targets:
+                with self.subTest(line=source, target=target):
+                    result = self.run_tool("check", "one.txt", "--for", target)
+                    shown = "" if said is None else f"one.txt:{said}\n"
+                    self.assertEqual(result.stdout.decode(), shown)
+
     def test_quiet_keeps_the_summary_and_the_status(self):
         self.assertRun(self.run_tool("check", "--quiet", "in.txt"), 3, self.PROBLEMS_SUMMARY)
 
@@ -599,6 +644,44 @@ class MessageTest(ToolTest):
         self.assertEqual(result.returncode, 0)
         self.assertIn(b"in.scale:5:1: warning: the read-back stops here", result.stderr)
         self.assertNotIn(b"0 more lines", result.stderr)
+
+
+class ControlCharacterNameTest(ToolTest):
+    """A name that holds a line end is shown quoted, so that it cannot print a
+    line that reads as a diagnostic of its own."""
+
+    FORGED = "ev\nprices.txt:9:1: error: injected.txt"
+    SHOWN = "'ev\\nprices.txt:9:1: error: injected.txt'"
+
+    def test_every_message_and_diagnostic_quotes_the_name(self):
+        # Not ';'-separated: that would be read as a spreadsheet's row.
+        bad_line = b"1 42 Apples\r\n"
+        commas = "warning: the line has 0 commas, a PLU line needs 13: skipped"
+        cases = [
+            # (what is there under the name, the command, status, standard error, output)
+            (None, ["check", self.FORGED], 1,
+             f"pluconv: {self.SHOWN}: No such file or directory\n", ""),
+            (b"", ["to-binary", "in.txt", "a\tb\x1b\x7f'.plu/x"], 1,
+             "pluconv: 'a\\tb\\x1B\\x7F\\'.plu/x': No such file or directory\n", ""),
+            (bad_line, ["check", self.FORGED], 3,
+             f"{self.SHOWN}: 1 line read: 0 articles, 0 commands, 1 line skipped; 1 warning\n",
+             f"{self.SHOWN}:1:1: {commas}\n"),
+            (self.binary_plu(), ["to-binary", self.FORGED, "out.plu"], 1,
+             f"pluconv: {self.SHOWN}: is a binary PLU file, not source text (are the arguments "
+             "swapped? --force converts it all the same)\n", ""),
+        ]
+        self.write("in.txt", b"")
+        for content, args, status, said, shown in cases:
+            with self.subTest(args=args):
+                if content is not None:
+                    self.write(self.FORGED, content)
+                result = self.run_tool(*args)
+                self.assertRun(result, status, said, shown.encode())
+
+    def binary_plu(self):
+        result = self.run_tool("to-binary", "-", "-", stdin=(EXAMPLES / "articles.txt").read_bytes())
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout
 
 
 class ArgumentTest(ToolTest):

@@ -210,6 +210,51 @@ class CsvTest(DumpTest):
         self.assertIn(b',"\xd0\xaf\xd0\xb1\xd0\xbb\xd0\xbe\xd0\xba\xd0\xb8, ""', out)
 
 
+class PriceAndTextTest(DumpTest):
+    """Prices whose tenths digit is 0, and a CR inside a text, as each view
+    shows them."""
+
+    SOURCE = (b"1,2000000015305,0,1.09,0,0,0,0,0,0,0,0,0,Apples\r\n"
+              b"2,42,0,0.05,0,0,0,0,0,0,0,0,0,Pears\r\n")
+
+    def test_a_price_with_a_zero_tenths_digit_in_every_view(self):
+        binary = self.binary_of(self.SOURCE)
+        changed = self.binary_of(self.SOURCE.replace(b"1.09", b"10.90"))
+        table, _ = self.dump(binary)
+        source, _ = self.dump(binary, "--format", "source")
+        document, _ = self.dump(binary, "--format", "json")
+        rows, _ = self.dump(binary, "--format", "csv")
+        scale_text = self.run_tool("to-scale-text", "--type", "0", "-", "-", stdin=self.SOURCE)
+        self.write("x.txt", scale_text.stdout)
+        shown = self.run_tool("dump", "--scale-text", "x.txt")
+        self.write("a.plu", binary)
+        self.write("b.plu", changed)
+        diff = self.run_tool("dump", "--diff", "a.plu", "b.plu")
+        records = json.loads(document)[0]["records"]
+        csv_rows = list(csv.reader(io.StringIO(rows.decode(), newline="")))
+        views = {
+            "table": [line.split()[5] for line in table.decode().splitlines()[1:]],
+            "source": [line.split(",")[3] for line in source.decode().splitlines()],
+            "json": [str(record["price"]) for record in records],
+            "csv": [row[5] for row in csv_rows[1:]],
+            "scale text": [line.split()[6] for line in shown.stdout.decode().splitlines()[1::2]],
+        }
+        expected = {"json": ["109", "5"]}
+        for view, prices in views.items():
+            with self.subTest(view=view):
+                self.assertEqual(prices, expected.get(view, ["1.09", "0.05"]))
+        self.assertIn("  PLU 1: price 1.09 -> 10.90\n", diff.stdout.decode())
+
+    def test_a_cr_inside_a_text_stays_inside_its_cell(self):
+        binary = self.binary_of(self.SOURCE)
+        data = patched(binary, binary.index(b"Apples"), b"App\rles")
+        rows, _ = self.dump(data, "--format", "csv")
+        csv_rows = list(csv.reader(io.StringIO(rows.decode(), newline="")))
+        self.assertEqual([row[4] for row in csv_rows], ["text", "App\rles", "Pears"])
+        document, _ = self.dump(data, "--format", "json")
+        self.assertEqual(json.loads(document)[0]["records"][0]["text"], "App\rles")
+
+
 class SourceTest(DumpTest):
     def source_of(self, data, status=0):
         out, said = self.dump(data, "--format", "source", status=status)
@@ -255,6 +300,36 @@ class DiffTest(DumpTest):
             "after command 1, D:A:\n"
             "  PLU 12: price 19.90 -> 21.50\n"
             "1 difference: 1 changed\n", ""))
+
+    def test_each_field_changed_alone(self):
+        fields = ["pluno", "itemCode", "field3", "price", "field5", "field6", "field7", "field8",
+                  "field9", "field10", "field11", "field12", "field13", "text"]
+        before = "1,2000000015305,1,1.09,2,3,4,1,5,6,1,1,1,Apples".split(",")
+        cases = [
+            ("itemCode", "2000000015312", "2000000015305 -> 2000000015312"),
+            ("field3", "2", "1 -> 2"),
+            ("price", "2.09", "1.09 -> 2.09"),
+            ("field5", "9", "2 -> 9"),
+            ("field6", "8", "3 -> 8"),
+            ("field7", "7", "4 -> 7"),
+            ("field8", "0", "1 -> 0"),
+            ("field9", "9", "5 -> 9"),
+            ("field10", "8", "6 -> 8"),
+            ("field11", "0", "1 -> 0"),
+            ("field12", "0", "1 -> 0"),
+            ("field13", "0", "1 -> 0"),
+            ("text", "Pears", '"Apples" -> "Pears"'),
+        ]
+        a = self.binary_of((",".join(before) + "\r\n").encode())
+        for field, value, change in cases:
+            with self.subTest(field=field):
+                after = list(before)
+                after[fields.index(field)] = value
+                b = self.binary_of((",".join(after) + "\r\n").encode())
+                self.assertEqual(self.diff(a, b, 4), (
+                    "before the first command:\n"
+                    f"  PLU 1: {field} {change}\n"
+                    "1 difference: 1 changed\n", ""))
 
     def test_articles_added_removed_and_changed_in_several_fields(self):
         new = self.binary_of(self.example_source
@@ -324,6 +399,20 @@ class ScaleTextTest(DumpTest):
         self.assertEqual(result.returncode, 0, result.stderr)
         return result.stdout
 
+    def test_upper_case_hex_flags_read_as_lower_case(self):
+        flags_at = 94  # of a 207 line, four hexadecimal digits
+        lines = self.type0_of(b"1,2000000015305,1,1.09,2,3,4,1,5,6,1,1,1,Apples\r\n").split(b"\r\n")
+        for lower in (b"00ab", b"0f0f", b"c0de"):
+            with self.subTest(flags=lower):
+                shown = []
+                for flags in (lower, lower.upper()):
+                    patched_lines = [lines[0][:flags_at] + flags + lines[0][flags_at + 4:]]
+                    self.write("x.txt", b"\r\n".join(patched_lines + lines[1:]))
+                    result = self.run_tool("dump", "--scale-text", "x.txt")
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    shown.append((result.stdout, result.stderr))
+                self.assertEqual(shown[1], shown[0])
+
     def test_the_example_as_a_table_and_where_the_read_back_stops(self):
         scale_text = self.write("x.txt", self.type0_of(self.example_source))
         result = self.run_tool("dump", "--scale-text", scale_text)
@@ -359,6 +448,61 @@ class ScaleTextTest(DumpTest):
                          'x.txt:3:67: error: price: expected 8 digits, found "12.58990"')
         self.assertIn("     3 207 article         1 2000000015305 Яблоки Голден"
                       "                 12.58990", result.stdout.decode())
+
+
+class OutputFailureTest(DumpTest):
+    """Standard output that cannot take what is written, for every view and
+    for check's diagnostics: a full disk fails the run with the reason, a
+    reader that went away fails it in silence."""
+
+    NO_SPACE = "pluconv: <stdout>: No space left on device\n"
+
+    def setUp(self):
+        super().setUp()
+        for seed, name in ((1, "a"), (2, "b")):
+            subprocess.run([MAKE_SOURCE, "--seed", str(seed), "--no-commands", "20000",
+                            str(self.dir / f"{name}.txt")], check=True, timeout=60)
+            self.write(f"{name}.plu", self.binary_of((self.dir / f"{name}.txt").read_bytes()))
+        scale_text = self.run_tool("to-scale-text", "--type", "0", "a.txt", "a.scale.txt")
+        self.assertEqual(scale_text.returncode, 0, scale_text.stderr)
+        # A warning for each line, which check writes to standard output.
+        self.write("warned.txt", b"".join(b"%d 42 Apples\r\n" % n
+                                          for n in range(1, 20001)))
+        checked = ("warned.txt: 20000 lines read: 0 articles, 0 commands, 20000 lines skipped; "
+                   "20000 warnings\n")
+        # What each command says on standard error besides a failed write.
+        self.summaries = {"check": checked}
+        self.commands = {
+            "table": ["dump", "a.plu"],
+            "source": ["dump", "a.plu", "--format", "source"],
+            "json": ["dump", "a.plu", "--format", "json"],
+            "csv": ["dump", "a.plu", "--format", "csv"],
+            "diff": ["dump", "--diff", "a.plu", "b.plu"],
+            "scale text": ["dump", "--scale-text", "a.scale.txt"],
+            "help": ["--help"],
+            "check": ["check", "warned.txt"],
+        }
+
+    def test_a_full_disk_fails_every_view(self):
+        for view, args in self.commands.items():
+            with self.subTest(view=view), open("/dev/full", "wb") as full:
+                result = subprocess.run([PLUCONV, *args], cwd=self.dir, stdout=full,
+                                        stderr=subprocess.PIPE, timeout=60)
+                said = self.NO_SPACE + self.summaries.get(view, "")
+                self.assertEqual((result.returncode, result.stderr.decode()), (1, said))
+
+    def test_a_reader_that_quits_fails_every_view_without_a_signal_or_a_word(self):
+        for view, args in self.commands.items():
+            if view == "help":
+                continue  # less than a pipe holds
+            with self.subTest(view=view):
+                with subprocess.Popen([PLUCONV, *args], cwd=self.dir, stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE) as tool:
+                    tool.stdout.read(1)
+                    tool.stdout.close()
+                    said = tool.stderr.read().decode()
+                    self.assertEqual((tool.wait(timeout=60), said),
+                                     (1, self.summaries.get(view, "")))
 
 
 class ArgumentTest(DumpTest):

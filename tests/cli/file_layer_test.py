@@ -11,6 +11,7 @@ must. --peak-memory is support/peak_memory.c, which measures the tool's peak
 memory; --sanitized skips the bound, which a sanitizer's own use hides.
 """
 
+import ctypes
 import os
 import pathlib
 import shutil
@@ -147,26 +148,26 @@ class SystemFaultTest(FileLayerTest):
 
 
 class SignalTest(FileLayerTest):
-    def start_on_fifo(self, env):
+    def start_on_fifo(self, env, fifo="in.fifo", output="out.plu"):
         """The tool converting a FIFO that the test writes, with its output begun."""
-        os.mkfifo(self.dir / "in.fifo")
-        tool = subprocess.Popen([PLUCONV, "to-binary", "--force", "in.fifo", "out.plu"],
+        os.mkfifo(self.dir / fifo)
+        tool = subprocess.Popen([PLUCONV, "to-binary", "--force", fifo, output],
                                 cwd=self.dir, env=env)
         self.addCleanup(lambda: tool.poll() is None and tool.kill())
         writer = None
         for _ in range(1000):
             try:
-                writer = os.open(self.dir / "in.fifo", os.O_WRONLY | os.O_NONBLOCK)
+                writer = os.open(self.dir / fifo, os.O_WRONLY | os.O_NONBLOCK)
                 break
             except OSError:
                 time.sleep(0.01)  # until the tool opens its end
         self.assertIsNotNone(writer, "the tool never opened its source")
         self.addCleanup(os.close, writer)
         os.write(writer, SOURCE)
-        self.wait_for_output(tool.pid)
+        self.wait_for_output(tool.pid, fifo)
         return tool
 
-    def wait_for_output(self, pid):
+    def wait_for_output(self, pid, fifo="in.fifo"):
         """Until the tool holds a file of the directory other than its source."""
         fds = pathlib.Path(f"/proc/{pid}/fd")
         for _ in range(1000):
@@ -176,7 +177,7 @@ class SignalTest(FileLayerTest):
                     held.append(os.readlink(fd))
                 except OSError:
                     pass
-            if any(p.startswith(f"{self.dir}/") and not p.endswith("in.fifo") for p in held):
+            if any(p.startswith(f"{self.dir}/") and not p.endswith(fifo) for p in held):
                 return
             time.sleep(0.01)
         self.fail("the tool never began its output")
@@ -201,6 +202,48 @@ class SignalTest(FileLayerTest):
                     self.assertEqual(tool.returncode, -sig)
                     self.assertEqual(self.listing(), ["in.fifo", "out.plu"])
                     self.assertEqual((self.dir / "out.plu").read_bytes(), OLD)
+
+    def test_a_killed_conversions_temporary_file_is_removed_by_the_next_one(self):
+        if not pathlib.Path("/proc/self/fd").is_dir():
+            self.skipTest("no /proc to see the tool's files")
+        named = shim_environment("no-tmpfile")
+
+        def temporaries():
+            return {n for n in self.listing() if n.startswith(".pluconv-") and n.endswith(".tmp")}
+
+        def aged(name, seconds=120):
+            past = time.time() - seconds
+            os.utime(self.dir / name, (past, past))
+
+        killed = self.start_on_fifo(named, "killed.fifo", "killed.plu")
+        killed.kill()
+        killed.wait(timeout=30)
+        (left,) = temporaries()
+        live = self.start_on_fifo(named, "live.fifo", "live.plu")
+        (held,) = temporaries() - {left}
+        aged(left)
+        aged(held)
+        # Of the pattern but young, and old but of another name: not this tool's to remove.
+        self.write(".pluconv-1-0000000000.tmp", OLD)
+        self.write("prices.tmp", OLD)
+        aged("prices.tmp")
+        self.write("in.txt", SOURCE)
+        kept = sorted({held, ".pluconv-1-0000000000.tmp", "prices.tmp", "in.txt", "out.plu",
+                       "killed.fifo", "live.fifo"})
+
+        result = self.run_tool("to-binary", "in.txt", "out.plu", env=named)
+        self.assertEqual((result.returncode, result.stderr.decode()),
+                         (0, f"pluconv: out.plu: note: removed {left} beside it, a temporary "
+                             "file of a conversion that never finished\n"))
+        self.assertEqual(self.listing(), kept)
+        self.assertEqual(live.poll(), None)
+
+        # A conversion whose temporary file has no name looks for none.
+        self.write(left, OLD)
+        aged(left)
+        result = self.run_tool("to-binary", "in.txt", "out.plu")
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertIn(left, self.listing())
 
     def test_a_reader_that_quits_early_fails_the_write_without_a_signal(self):
         self.write("in.txt", BIG_SOURCE)
@@ -264,6 +307,139 @@ class OwnerTest(FileLayerTest):
                     self.assertEqual((self.dir / "out.plu").read_bytes(), OLD)
 
 
+NOT_FOLLOWED = "is a symbolic link owned by another user in a shared directory: not followed"
+NOBODY = 65534
+
+
+class SharedDirectoryTest(FileLayerTest):
+    """Links in a sticky directory that everyone may write, as /tmp: root's
+    files behind another user's link stay as they were."""
+
+    def setUp(self):
+        super().setUp()
+        if os.geteuid() != 0:
+            self.skipTest("not root: links of another user cannot be made")
+        self.write("in.txt", SOURCE)
+        (self.dir / "private").mkdir(mode=0o700)
+        self.write("private/prices.plu", OLD)
+        self.write("private/in.txt", SOURCE)
+        (self.dir / "drop").mkdir()
+        os.chmod(self.dir / "drop", 0o1777)
+
+    def link(self, name, target, owner):
+        os.symlink(target, self.dir / name)
+        os.lchown(self.dir / name, owner, owner)
+
+    def test_another_users_link_is_not_followed_anywhere_on_either_path(self):
+        private = str(self.dir / "private")
+        cases = [
+            # (link, its target, source, output, the path refused)
+            ("drop/out.plu", private + "/prices.plu", "in.txt", "drop/out.plu", "drop/out.plu"),
+            ("drop/out.plu", private + "/new.plu", "in.txt", "drop/out.plu", "drop/out.plu"),
+            ("drop/sub", private, "in.txt", "drop/sub/prices.plu", "drop/sub/prices.plu"),
+            ("drop/in.txt", private + "/in.txt", "drop/in.txt", "drop/copy.plu", "drop/in.txt"),
+        ]
+        for link, target, source, output, refused in cases:
+            with self.subTest(link=link, target=target):
+                self.link(link, target, NOBODY)
+                try:
+                    result = self.run_tool("to-binary", source, output)
+                    self.assertFailed(result, f"pluconv: {refused}: {NOT_FOLLOWED}\n")
+                    self.assertEqual(sorted(os.listdir(self.dir / "private")),
+                                     ["in.txt", "prices.plu"])
+                    self.assertEqual((self.dir / "private/prices.plu").read_bytes(), OLD)
+                    self.assertEqual(os.listdir(self.dir / "drop"), [link.split("/")[1]])
+                finally:
+                    os.unlink(self.dir / link)
+
+    def test_a_link_of_the_caller_or_of_the_directorys_owner_is_followed(self):
+        (self.dir / "theirs").mkdir()
+        os.chown(self.dir / "theirs", NOBODY, NOBODY)
+        os.chmod(self.dir / "theirs", 0o1777)
+        for link, owner in [("drop/out.plu", 0), ("theirs/out.plu", NOBODY)]:
+            with self.subTest(link=link):
+                self.write("private/prices.plu", OLD)
+                self.link(link, str(self.dir / "private/prices.plu"), owner)
+                result = self.run_tool("to-binary", "--force", "in.txt", link)
+                os.unlink(self.dir / link)
+                self.assertEqual((result.returncode, result.stderr), (0, b""))
+                self.assertTrue((self.dir / "private/prices.plu").read_bytes().startswith(b"ZARQ_PX27_BINFILE"))
+
+
+def exchange(directory, first, second):
+    """Swaps two names in one step, as another process can at any moment."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    rename_exchange = 2
+    if libc.renameat2(-100, str(directory / first).encode(), -100,
+                      str(directory / second).encode(), rename_exchange) != 0:
+        raise OSError(ctypes.get_errno(), "renameat2")
+
+
+class RaceTest(FileLayerTest):
+    """Another process switches the target between a file the tool would
+    replace and one it must keep, while the tool runs again and again."""
+
+    FOREIGN = b"user=admin\npassword=do not lose me\n"
+    SECONDS = 2.0
+
+    def flip_while_converting(self, flip):
+        """Runs the tool while `flip` runs over and over; after each run, the
+        flips pause while the caller looks at the files."""
+        stop = threading.Event()
+        pause = threading.Lock()
+
+        def flipping():
+            while not stop.is_set():
+                with pause:
+                    flip()
+
+        flipper = threading.Thread(target=flipping)
+        flipper.start()
+        statuses = set()
+        try:
+            deadline = time.monotonic() + self.SECONDS
+            while time.monotonic() < deadline:
+                result = self.run_tool("to-binary", "-q", "in.txt", "out.plu")
+                statuses.add(result.returncode)
+                with pause:
+                    yield result
+        finally:
+            stop.set()
+            flipper.join()
+        self.assertLessEqual(statuses, {0, 1})
+
+    def valid_binary(self, name):
+        self.write("in.txt", SOURCE)
+        result = self.run_tool("to-binary", "in.txt", name)
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_a_link_flipped_to_a_foreign_file_never_replaces_it(self):
+        self.valid_binary("valid.plu")
+        self.write("config.txt", self.FOREIGN)
+        for name, target in [("to-valid", "valid.plu"), ("to-config", "config.txt")]:
+            os.symlink(target, self.dir / name)
+        os.symlink("valid.plu", self.dir / "out.plu")
+
+        def flip():
+            exchange(self.dir, "out.plu", "to-config")
+            exchange(self.dir, "out.plu", "to-config")
+
+        for _ in self.flip_while_converting(flip):
+            self.assertEqual((self.dir / "config.txt").read_bytes(), self.FOREIGN)
+
+    def test_a_file_swapped_for_a_foreign_one_never_replaces_it(self):
+        self.valid_binary("out.plu")
+        self.write("spare", self.FOREIGN)
+        try:
+            exchange(self.dir, "out.plu", "spare")
+            exchange(self.dir, "out.plu", "spare")
+        except OSError as error:
+            self.skipTest(f"this file system cannot swap names: {error}")
+        for _ in self.flip_while_converting(lambda: exchange(self.dir, "out.plu", "spare")):
+            held = {(self.dir / name).read_bytes() for name in ("out.plu", "spare")}
+            self.assertIn(self.FOREIGN, held)
+
+
 class MemoryTest(FileLayerTest):
     TOO_LONG = "{}:1:1048577: error: the line is longer than 1048576 bytes, the most a line may " \
                "have: the conversion fails\n"
@@ -292,6 +468,24 @@ class MemoryTest(FileLayerTest):
 
         status, said, peak = peak_memory_of(["to-binary", "-", "out"], self.dir, feed)
         self.assertEqual((status, said), (1, self.TOO_LONG.format("<stdin>")))
+        self.assertBounded(peak)
+        self.assertEqual(self.listing(), [])
+
+    def test_a_quote_never_closed_fails_at_the_limit_in_bounded_memory(self):
+        def feed(pipe):
+            pipe.write(b"pluno,itemCode,field3,price,field5,field6,field7,field8,field9,field10,"
+                       b"field11,field12,field13,text\n1,0,0,2,0,0,0,0,0,0,0,0,0,\"")
+            lines = (b"x" * 1023 + b"\n") * 1024
+            for _ in range(256):
+                pipe.write(lines)
+
+        status, said, peak = peak_memory_of(["to-binary", "--from", "csv", "-", "out"], self.dir,
+                                            feed)
+        self.assertEqual((status, said), (
+            1,
+            "<stdin>:2:27: warning: a line end inside a quoted cell is read as a space\n"
+            "<stdin>:2:1: error: the record is longer than 1048576 bytes, the most a line may "
+            "have: the conversion fails\n"))
         self.assertBounded(peak)
         self.assertEqual(self.listing(), [])
 

@@ -93,6 +93,12 @@ int renameat(int fromDirectory, const char* from, int toDirectory, const char* t
     return NEXT(renameat)(fromDirectory, from, toDirectory, to);
 }
 
+int renameat2(int fromDirectory, const char* from, int toDirectory, const char* to,
+              unsigned flags) {
+    Trace("rename %s", to);
+    return NEXT(renameat2)(fromDirectory, from, toDirectory, to, flags);
+}
+
 #define STAT_CALL(name, ...)                   \
     if (Mode("fail-stat")) return Failed(EIO); \
     return NEXT(name)(__VA_ARGS__)

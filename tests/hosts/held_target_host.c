@@ -1,9 +1,10 @@
 /*
  * Runs a program while this process holds a file open, as a loader reading
- * it or a virus scanner does: others may read it, not write or delete it.
+ * it or a virus scanner does: others may read it, not write or delete it;
+ * with --exclusive, as an editor may hold it, others may not even read it.
  * The file is let go after HOLD milliseconds, or never for -1.
  *
- *   held_target_host HOLD FILE PROGRAM [ARGUMENT ...]
+ *   held_target_host [--exclusive] HOLD FILE PROGRAM [ARGUMENT ...]
  *
  * Exits with the program's exit status; 2 for a wrong command line, 3 when
  * the file cannot be held or the program cannot be started.
@@ -39,12 +40,18 @@ static char* CommandLine(int count, char** arguments) {
 }
 
 int main(int argc, char** argv) {
+    const int exclusive = argc > 1 && strcmp(argv[1], "--exclusive") == 0;
+    if (exclusive) {
+        --argc;
+        ++argv;
+    }
     if (argc < 4) {
-        fprintf(stderr, "usage: held_target_host HOLD FILE PROGRAM [ARGUMENT ...]\n");
+        fprintf(stderr, "usage: held_target_host [--exclusive] HOLD FILE PROGRAM [ARGUMENT ...]\n");
         return 2;
     }
     const long hold = strtol(argv[1], NULL, 10);
-    held = CreateFileA(argv[2], GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING, 0, NULL);
+    held = CreateFileA(argv[2], GENERIC_READ, exclusive ? 0 : FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                       0, NULL);
     if (held == INVALID_HANDLE_VALUE) {
         fprintf(stderr, "held_target_host: cannot open %s (error %lu)\n", argv[2], GetLastError());
         return 3;

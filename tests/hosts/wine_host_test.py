@@ -296,42 +296,108 @@ SHARING_VIOLATION = ("Sharing violation", "being used by another process")
 
 def check_held_target(options):
     """A target held open by another process: the move waits for about a second
-    and then fails with the sharing violation, or succeeds once it is let go."""
+    and then fails with the sharing violation, or succeeds once it is let go.
+    Held without any sharing, it cannot even be read for the tool's test of
+    its kind, which waits as the move does and never calls it foreign."""
     root = os.path.join(options.work, "held")
     os.makedirs(root)
     source, target = os.path.join(root, "source.txt"), os.path.join(root, "out.plu")
     write(source, TOOL_SOURCE)
     subprocess.run([options.linux_tool, "to-binary", source, target], check=True)
     expected = read(target)
+    old_binary = expected[:-1] + bytes([expected[-1] ^ 1])
     hosts = {
-        "the DLL": [options.host, windows_path(options.dll), windows_path(source),
-                    windows_path(target)],
-        "the tool": [options.tool, "to-binary", "--force", windows_path(source),
-                     windows_path(target)],
+        "the DLL": ([], b"old", [options.host, windows_path(options.dll), windows_path(source),
+                                 windows_path(target)]),
+        "the tool": ([], b"old", [options.tool, "to-binary", "--force", windows_path(source),
+                                  windows_path(target)]),
+        "the tool unforced": (["--exclusive"], old_binary,
+                              [options.tool, "to-binary", windows_path(source),
+                               windows_path(target)]),
     }
     problems = []
-    for name, host in hosts.items():
+    for name, (how, old, host) in hosts.items():
         for hold, status in (("-1", 1), ("300", 0)):
-            write(target, b"old")
-            run = wine([options.held_target_host, hold, windows_path(target)] + host, options)
+            write(target, old)
+            run = wine([options.held_target_host, *how, hold, windows_path(target)] + host,
+                       options)
             said = run.stderr.decode(errors="replace")
             result = int(run.stdout) if name == "the DLL" and run.returncode == 0 else run.returncode
             what = "%s on a target held %s" % (name, "throughout" if hold == "-1" else "for 300 ms")
             if result != status:
                 problems.append("%s: result %d, expected %d\n%s" % (what, result, status, said))
-            elif read(target) != (expected if status == 0 else b"old"):
+            elif read(target) != (expected if status == 0 else old):
                 problems.append("%s: the target is not as it should be" % what)
             elif sorted(os.listdir(root)) != ["out.plu", "source.txt"]:
                 problems.append("%s: left %s" % (what, sorted(os.listdir(root))))
-            elif name == "the tool" and status and not any(t in said for t in SHARING_VIOLATION):
+            elif name != "the DLL" and status and (
+                    not any(t in said for t in SHARING_VIOLATION) or "--force" in said):
                 problems.append("%s says %r, not the sharing violation" % (what, said))
+    return problems
+
+
+# Names that the ANSI code page of each locale cannot hold whole: Cyrillic
+# beside accents under 1251, Cyrillic alone under 1252. A decoy holds what
+# the code page would make of the name, so that a tool reading its arguments
+# in that code page converts the decoy, or fails.
+WIDE_NAME_CASES = [
+    ("ru_RU.UTF-8", 1251, "Цены_été.txt", "Цены_ete.txt", "out_été.plu", "out_ete.plu"),
+    ("en_US.UTF-8", 1252, os.path.join("Прайс", "Цены.txt"), None, "Цены.plu", None),
+]
+
+
+def wine_in_locale(args, options, locale):
+    saved = os.environ.get("LC_ALL")
+    os.environ["LC_ALL"] = locale
+    try:
+        return wine(args, options)
+    finally:
+        if saved is None:
+            del os.environ["LC_ALL"]
+        else:
+            os.environ["LC_ALL"] = saved
+
+
+def check_wide_names(options):
+    """The tool takes its arguments in UTF-16: a name that the ANSI code page
+    cannot hold is converted, and shown in messages as UTF-8."""
+    problems = []
+    for locale, code_page, name, decoy, output, decoy_output in WIDE_NAME_CASES:
+        what = "a name the code page %d lacks" % code_page
+        run = wine_in_locale([options.code_page_host], options, locale)
+        if run.returncode != 0 or run.stdout.strip() != str(code_page).encode():
+            print("SKIP %s: Wine in %s gives the code page %r, not %d" % (
+                what, locale, run.stdout.strip().decode(errors="replace"), code_page))
+            continue
+        root = os.path.join(options.work, "wide %d" % code_page)
+        os.makedirs(os.path.dirname(os.path.join(root, name)), exist_ok=True)
+        write(os.path.join(root, name), TOOL_SOURCE)
+        if decoy:
+            write(os.path.join(root, decoy), lines(*plus(1, 1)))
+        expected = os.path.join(root, "expected.plu")
+        subprocess.run([options.linux_tool, "to-binary", os.path.join(root, name), expected],
+                       check=True, capture_output=True)
+        run = wine_in_locale([options.tool, "to-binary", "-q", windows_path(os.path.join(root, name)),
+                              windows_path(os.path.join(root, output))], options, locale)
+        made = os.path.join(root, output)
+        if run.returncode != 0:
+            problems.append(failed_run("the tool on " + what, run))
+        elif not os.path.exists(made) or read(made) != read(expected):
+            problems.append("the tool on %s: %s is not the conversion of %s" % (what, output, name))
+        elif decoy_output and os.path.exists(os.path.join(root, decoy_output)):
+            problems.append("the tool on %s wrote %s" % (what, decoy_output))
+        missing = windows_path(os.path.join(root, "нет_é.txt"))
+        run = wine_in_locale([options.tool, "check", missing], options, locale)
+        said = run.stderr.decode("utf-8", errors="replace")
+        if run.returncode != 1 or not said.startswith("pluconv: %s: " % missing):
+            problems.append("the tool on a missing %s says %r" % (what, said))
     return problems
 
 
 def main():
     parser = argparse.ArgumentParser()
-    for name in ("linux-so", "linux-tool", "dll", "host", "linked-host", "held-target-host", "tool",
-                 "wine", "examples", "work", "prefix"):
+    for name in ("linux-so", "linux-tool", "dll", "host", "linked-host", "held-target-host",
+                 "code-page-host", "tool", "wine", "examples", "work", "prefix"):
         parser.add_argument("--" + name, required=True)
     options = parser.parse_args()
     shutil.rmtree(options.work, ignore_errors=True)
@@ -343,6 +409,7 @@ def main():
     problems += check_linked_host(example, read(linux_example_output), options)
     problems += check_tool(example, options)
     problems += check_held_target(options)
+    problems += check_wide_names(options)
 
     for problem in problems:
         print("FAIL " + problem)

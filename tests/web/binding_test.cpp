@@ -217,11 +217,27 @@ TEST(ContentKindTest, TellsTheFilesApartByTheirStart) {
         {"0002,4600000000042,1,9.99,2,5,0,0,0,250,1,0,1,Apples\r\n", ContentKind::kSourceText},
         {"D:A\r\n", ContentKind::kSourceText},
         {"", ContentKind::kSourceText},
-        {"pluno;price;text\r\n1;9,99;Apples\r\n", ContentKind::kSpreadsheet},
+        {"\xEF\xBB\xBFpluno;price;text\r\n1;2,5;Apples\r\n", ContentKind::kSpreadsheet},
         {"\x89PNG\r\n\x1A\n", ContentKind::kNotText},
         {std::string("1,2\0,3\n", 7), ContentKind::kNotText},
     };
     for (const Case& c : cases) EXPECT_EQ(KindOfContent(c.start), c.kind) << c.start;
+}
+
+TEST_F(WebBindingTest, ASpreadsheetOfABinaryFileReadsBackIntoIt) {
+    const std::string binary = Write("in.plu", test::ToBinary("D:A\r\n" + PluLine(1)));
+    const BinaryToSource run =
+        WriteSpreadsheetFromBinary(binary, dir_ / "rows.csv", 10, {{';', true}, true});
+    EXPECT_TRUE(run.written);
+    EXPECT_EQ(run.lossCount, 0u);
+    const std::string rows = test::ReadFileBytes(dir_ / "rows.csv");
+    EXPECT_TRUE(rows.starts_with("\xEF\xBB\xBFpluno;itemCode;field3;price;")) << rows;
+    DiagnosticCollector collector(10);
+    EXPECT_EQ(RunConversion(WebConversion::kToBinary, dir_ / "rows.csv", dir_ / "back.plu",
+                            SourceEncoding::kBytes, collector, SourceFormat::kCsv),
+              0);
+    EXPECT_EQ(collector.Total(), 0u);
+    EXPECT_EQ(test::ReadFileBytes(dir_ / "back.plu"), test::ReadFileBytes(binary));
 }
 
 TEST_F(WebBindingTest, SourceLinesAreTheLinesTheConversionsRead) {

@@ -346,6 +346,45 @@ class PageTest(unittest.TestCase):
         finally:
             self.act(checkbox.click)
 
+    def test_russian_locale_spreadsheet(self):
+        sheet = self.write("ru-export.csv", "\ufeff".encode() + "\r\n".join([
+            "ПЛУ;Штрихкод;Наименование;Цена",
+            "D:A;;;",
+            '1;4600000000011;"Сыр ""Российский"", 45%";1 142,72',
+            "2;4600000000028;Яблоки;89,90 ₽",
+        ]).encode() + b"\r\n")
+        self.drop(sheet)
+        self.assertEqual(self.text("document-title"), "ru-export.csv: a spreadsheet's CSV")
+        self.assertEqual(self.diagnostics(), self.check_lines(sheet))
+        self.assertIn("3:56: note: column 'price'", "\n".join(self.diagnostics()))
+        self.assertIn('Сыр "Российский", 45%', [row[3] for row in self.table()])
+        name, data = self.download("binary")
+        self.assertEqual(name, "ru-export.plu")
+        self.assertEqual(data, self.tool_output("to-binary", source=sheet))
+        binary = self.write("ru-export.plu", data)
+
+        # A shown binary file goes to a spreadsheet in either dialect.
+        for dialect, options in (("comma", []),
+                                 ("semicolon", ["--separator", ";", "--decimal-comma", "--bom"])):
+            with self.subTest(dialect):
+                self.driver.execute_script(
+                    "const s = document.getElementById('sheet-dialect'); s.value = arguments[0];"
+                    "s.dispatchEvent(new Event('change'));", dialect)
+                name, rows = self.download("spreadsheet")
+                self.assertEqual(name, "ru-export.csv")
+                dumped = self.tool("dump", binary, "--format", "spreadsheet", *options)
+                self.assertEqual(rows, dumped.stdout)
+
+        # In Russian the dialect is a Russian locale's.
+        self.choose_language("ru")
+        try:
+            self.drop(sheet)
+            self.assertEqual(self.driver.find_element(By.ID, "sheet-dialect")
+                             .get_attribute("value"), "semicolon")
+            self.assertEqual(self.untranslated(sheet.name), [])
+        finally:
+            self.choose_language("en")
+
     def test_binary_file(self):
         example = pathlib.Path(ARGS.examples) / "articles.txt"
         binary = self.write("articles.plu", self.tool_output("to-binary", source=example))
@@ -817,8 +856,6 @@ class PageTest(unittest.TestCase):
              "файл, сжатый gzip, а не файл PLU"),
             ("data.bin", b"12,\0\0\0\r\n", "not text, and so not a PLU file",
              "не текст, а значит, не файл PLU"),
-            ("prices.csv", "ПЛУ;Цена;Наименование\r\n1;9,99;Сыр\r\n".encode("utf-8"),
-             "a spreadsheet's CSV", "таблица CSV"),
         ]
         for language in ("en", "ru"):
             self.choose_language(language)

@@ -49,6 +49,7 @@ struct Sample {
     WebConversion conversion;
     SourceEncoding encoding;
     std::string input;
+    SourceFormat format = SourceFormat::kSourceText;
 };
 
 std::string LfLineEnds(std::string text) {
@@ -93,6 +94,16 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
     RunConversion(WebConversion::kToScaleText0, dir / "three.txt", type0Path,
                   SourceEncoding::kBytes, quiet);
     const std::string type0 = test::ReadFileBytes(type0Path);
+    test::WriteFileBytes(dir / "comma.csv", "pluno,price,text\r\n1,2,\"Apples, red\"\r\n");
+    RunConversion(WebConversion::kToScaleText0, dir / "comma.csv", dir / "comma.type0.txt",
+                  SourceEncoding::kBytes, quiet, SourceFormat::kCsv);
+    const std::string sheet =
+        "pluno;itemCode;price;text;colour;price;command\r\n"
+        "1;4,6E+12;9,99;a;;;\r\n"
+        "2;42;1 142,50 \xE2\x82\xBD;b\r\n"
+        "3x;42;1;\"two\r\nlines\";;;\r\n"
+        "4;42;1;c;;;;extra\r\n"
+        "5;;;;;;X\r\n";
     const std::size_t line2 = type0.find("\r\n") + 2;
     const std::size_t line3 = type0.find("\r\n", line2) + 2;
     const std::size_t line4 = type0.find("\r\n", line3) + 2;
@@ -131,6 +142,16 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
          type0.substr(line2)},
         {"type 0 with another article's 208 line", WebConversion::kScaleTextToSource,
          SourceEncoding::kBytes, type0.substr(0, line2) + type0.substr(line4)},
+        {"type 0 with a comma", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         test::ReadFileBytes(dir / "comma.type0.txt")},
+        {"spreadsheet", WebConversion::kToBinary, SourceEncoding::kBytes, sheet,
+         SourceFormat::kCsv},
+        {"spreadsheet without price", WebConversion::kToBinary, SourceEncoding::kBytes,
+         "pluno;text\r\n1;a\r\n", SourceFormat::kCsv},
+        {"spreadsheet with an open quote", WebConversion::kToBinary, SourceEncoding::kBytes,
+         "pluno;price;text\r\n1;2;\"open\r\n", SourceFormat::kCsv},
+        {"spreadsheet with a command to type 1", WebConversion::kToScaleText1,
+         SourceEncoding::kBytes, "pluno;price;text\r\nD:A;;\r\n1;2;a\r\n", SourceFormat::kCsv},
     };
 }
 
@@ -156,7 +177,8 @@ int main() {
     for (const web::Sample& sample : web::Samples(dir)) {
         test::WriteFileBytes(dir / "input", sample.input);
         web::DiagnosticCollector collector(1000);
-        web::RunConversion(sample.conversion, dir / "input", "", sample.encoding, collector);
+        web::RunConversion(sample.conversion, dir / "input", "", sample.encoding, collector,
+                           sample.format);
         for (const Diagnostic& d : collector.Kept()) web::Print(d, sample.name);
         if (sample.conversion == web::WebConversion::kScaleTextToSource) {
             for (const Diagnostic& d : web::CheckScaleText(dir / "input", 1000).issues)
@@ -185,5 +207,9 @@ int main() {
     web::RunConversion(web::WebConversion::kToBinary, dir / "no such file", "",
                        SourceEncoding::kBytes, missing);
     for (const Diagnostic& d : missing.Kept()) web::Print(d, "missing file");
+    // Only a named temporary file is ever left behind, which no page makes.
+    web::DiagnosticCollector stale(10);
+    Diagnostics(&stale).ReportStaleTemporary(".pluconv-1-0000000000.tmp");
+    for (const Diagnostic& d : stale.Kept()) web::Print(d, "stale temporary file");
     return 0;
 }

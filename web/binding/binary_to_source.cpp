@@ -9,16 +9,21 @@
 
 namespace pluconv::web {
 
-BinaryToSource WriteSourceFromBinary(const std::string& binaryPath, const std::string& sourcePath,
-                                     std::size_t issueLimit) {
+namespace {
+
+BinaryToSource Write(const std::string& binaryPath, const std::string& sourcePath,
+                     std::size_t issueLimit, const SpreadsheetRows* sheet) {
     BinaryToSource run;
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(sourcePath.c_str(), "wb"),
                                                               &std::fclose);
     if (!out) return run;
     bool wrote = true;
     std::string lines;
+    if (sheet != nullptr)
+        lines = (sheet->byteOrderMark ? "\xEF\xBB\xBF" : "") + SpreadsheetHeader(sheet->style);
     std::vector<Diagnostic> losses;
-    SourceFromBinary source(lines, losses);
+    SourceFromBinary source = sheet != nullptr ? SourceFromBinary(lines, losses, sheet->style)
+                                               : SourceFromBinary(lines, losses);
     BinaryPluReader reader(source);
     // Lines and losses leave after every piece, so that neither grows with the file.
     const auto drain = [&] {
@@ -39,6 +44,19 @@ BinaryToSource WriteSourceFromBinary(const std::string& binaryPath, const std::s
     drain();
     run.written = wrote && std::fflush(out.get()) == 0;
     return run;
+}
+
+}  // namespace
+
+BinaryToSource WriteSourceFromBinary(const std::string& binaryPath, const std::string& sourcePath,
+                                     std::size_t issueLimit) {
+    return Write(binaryPath, sourcePath, issueLimit, nullptr);
+}
+
+BinaryToSource WriteSpreadsheetFromBinary(const std::string& binaryPath,
+                                          const std::string& sheetPath, std::size_t issueLimit,
+                                          const SpreadsheetRows& rows) {
+    return Write(binaryPath, sheetPath, issueLimit, &rows);
 }
 
 }  // namespace pluconv::web

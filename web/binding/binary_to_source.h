@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/diagnostics.h"
+#include "binary/source_from_binary.h"
 
 namespace pluconv::web {
 
@@ -22,5 +23,15 @@ struct BinaryToSource {
 // first `issueLimit` losses are kept.
 BinaryToSource WriteSourceFromBinary(const std::string& binaryPath, const std::string& sourcePath,
                                      std::size_t issueLimit);
+
+// The same as the rows of a spreadsheet of `style`, after its header row and,
+// with `byteOrderMark`, a UTF-8 byte-order mark.
+struct SpreadsheetRows {
+    SpreadsheetStyle style;
+    bool byteOrderMark = false;
+};
+BinaryToSource WriteSpreadsheetFromBinary(const std::string& binaryPath,
+                                          const std::string& sheetPath, std::size_t issueLimit,
+                                          const SpreadsheetRows& rows);
 
 }  // namespace pluconv::web

@@ -86,12 +86,15 @@ WebConversion ConversionNamed(const std::string& name) {
 }
 
 // {result, diagnostics: [...], counts: {note, warning, error, total}, summary: {...}}
+// A spreadsheet's CSV is read with its separator and decimal comma found
+// from the file.
 val Convert(const std::string& conversion, const std::string& inputPath,
-            const std::string& outputPath, bool utf8, double limit) {
+            const std::string& outputPath, bool utf8, double limit, bool spreadsheet) {
     DiagnosticCollector collector(static_cast<std::size_t>(limit));
     const int result =
         RunConversion(ConversionNamed(conversion), inputPath, outputPath,
-                      utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kBytes, collector);
+                      utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kBytes, collector,
+                      spreadsheet ? SourceFormat::kCsv : SourceFormat::kSourceText);
     val counts = val::object();
     counts.set("note", Number(collector.Count(Severity::kNote)));
     counts.set("warning", Number(collector.Count(Severity::kWarning)));
@@ -198,6 +201,24 @@ val SourceFromBinaryFile(const std::string& binaryPath, const std::string& sourc
                          double issueLimit) {
     const BinaryToSource run =
         WriteSourceFromBinary(binaryPath, sourcePath, static_cast<std::size_t>(issueLimit));
+    val record = val::object();
+    record.set("written", run.written);
+    record.set("fault", run.fault ? IssueRecord(*run.fault) : val::null());
+    record.set("losses", ArrayOf(run.losses, IssueRecord));
+    record.set("lossCount", Number(run.lossCount));
+    return record;
+}
+
+// The same for the rows of a spreadsheet: `separator` ',', ';' or "tab".
+val SpreadsheetFromBinaryFile(const std::string& binaryPath, const std::string& sheetPath,
+                              const std::string& separator, bool decimalComma, bool byteOrderMark,
+                              double issueLimit) {
+    SpreadsheetRows rows;
+    rows.style.separator = separator == "tab" ? '\t' : separator.empty() ? ',' : separator[0];
+    rows.style.decimalComma = decimalComma;
+    rows.byteOrderMark = byteOrderMark;
+    const BinaryToSource run = WriteSpreadsheetFromBinary(
+        binaryPath, sheetPath, static_cast<std::size_t>(issueLimit), rows);
     val record = val::object();
     record.set("written", run.written);
     record.set("fault", run.fault ? IssueRecord(*run.fault) : val::null());
@@ -380,6 +401,7 @@ EMSCRIPTEN_BINDINGS(pluconv) {
     function("kindOfFile", &KindOfFile);
     function("convert", &Convert);
     function("sourceFromBinary", &SourceFromBinaryFile);
+    function("spreadsheetFromBinary", &SpreadsheetFromBinaryFile);
     function("diff", &Diff);
     function("checkScaleText", &CheckScaleTextFile);
     function("lineAt", &LineAt);

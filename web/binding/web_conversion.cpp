@@ -6,8 +6,9 @@ namespace pluconv::web {
 
 int RunConversion(WebConversion conversion, const std::string& inputPath,
                   const std::string& outputPath, SourceEncoding encoding,
-                  DiagnosticCollector& collector) {
+                  DiagnosticCollector& collector, SourceFormat format) {
     ConversionOptions options;
+    options.format = format;
     options.observer = &collector;
     options.output = outputPath.empty() ? OutputSink::kNothing : OutputSink::kPath;
     options.encoding = encoding;

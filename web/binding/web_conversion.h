@@ -11,10 +11,11 @@ namespace pluconv::web {
 enum class WebConversion { kToBinary, kToScaleText0, kToScaleText1, kScaleTextToSource };
 
 // Runs one conversion from a file to a file, or only checks the input when
-// `outputPath` is empty, with `collector` attached. Returns the library's
-// result code.
+// `outputPath` is empty, with `collector` attached; a forward conversion
+// reads source text or a spreadsheet's CSV, as `format` says. Returns the
+// library's result code.
 int RunConversion(WebConversion conversion, const std::string& inputPath,
                   const std::string& outputPath, SourceEncoding encoding,
-                  DiagnosticCollector& collector);
+                  DiagnosticCollector& collector, SourceFormat format = SourceFormat::kSourceText);
 
 }  // namespace pluconv::web

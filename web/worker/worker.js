@@ -1,11 +1,16 @@
 // The page's requests, answered in turn by the library built to
-// WebAssembly. Files live in the module's memory file system only.
+// WebAssembly. The dropped files are read where they are, a piece at a
+// time (WORKERFS), rather than copied into the module's memory beside the
+// copy that reading them whole would make; what the library writes lives in
+// the module's memory file system only, an edited copy of the file too.
 
 const kIssueLimit = 1000;
+const kDropped = '/dropped';
+const kDroppedNames = ['input', 'second'];
 const kPaths = {
-    input: '/input',
-    original: '/original',
-    second: '/second',
+    input: `${kDropped}/input`,
+    second: `${kDropped}/second`,
+    edited: '/edited',
     table: '/table.plu',
     originalTable: '/original.plu',
     source: '/source.txt',
@@ -20,8 +25,10 @@ const kDownloads = {
 };
 
 let modulePromise = null;
-// {kind, utf8, table, edits: [{row, field, value}], rowLines}
+// {kind, utf8, table, path, edits: [{row, field, value}], rowLines}: `path`
+// is the file as it stands, the dropped one until it is edited.
 let opened = null;
+let mounted = false;
 
 function library() {
     modulePromise = modulePromise || createPluconv();
@@ -29,8 +36,10 @@ function library() {
 }
 
 function removeFiles(m) {
+    if (mounted) m.FS.unmount(kDropped);
+    mounted = false;
     for (const path of Object.values(kPaths)) {
-        if (m.FS.analyzePath(path).exists) m.FS.unlink(path);
+        if (!path.startsWith(`${kDropped}/`) && m.FS.analyzePath(path).exists) m.FS.unlink(path);
     }
 }
 
@@ -45,19 +54,25 @@ function close(m) {
     removeFiles(m);
 }
 
-async function writeFile(m, path, file) {
-    m.FS.writeFile(path, new Uint8Array(await file.arrayBuffer()), {canOwn: true});
+// The files as kPaths.input and kPaths.second, whatever their own names.
+function mountFiles(m, files) {
+    if (!m.FS.analyzePath(kDropped).exists) m.FS.mkdir(kDropped);
+    const blobs = files.map((data, i) => ({name: kDroppedNames[i], data}));
+    m.FS.mount(m.FS.filesystems.WORKERFS, {blobs}, kDropped);
+    mounted = true;
 }
 
-// The file's hash, for knowing it again after a reload.
-async function hashOf(bytes) {
+// The file's hash, for knowing it again after a reload; asked for only
+// when edits are kept, as it reads the whole file.
+async function hash(m) {
+    const bytes = m.FS.readFile(kPaths.input);
     if (self.crypto && crypto.subtle) {
         const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-        return 'sha256:' + [...digest].map((b) => b.toString(16).padStart(2, '0')).join('');
+        return ['sha256:' + [...digest].map((b) => b.toString(16).padStart(2, '0')).join('')];
     }
-    let hash = 0x811c9dc5;  // FNV-1a, where no digest is offered
-    for (const byte of bytes) hash = Math.imul(hash ^ byte, 0x01000193) >>> 0;
-    return 'fnv1a:' + hash.toString(16);
+    let value = 0x811c9dc5;  // FNV-1a, where no digest is offered
+    for (const byte of bytes) value = Math.imul(value ^ byte, 0x01000193) >>> 0;
+    return ['fnv1a:' + value.toString(16)];
 }
 
 function tableOf(m, path) {
@@ -68,23 +83,24 @@ function tableOf(m, path) {
 
 // What the page shows of the file as it stands, edits made.
 function describe(m) {
-    const {kind, utf8} = opened;
+    const {kind, utf8, path} = opened;
     const answer = {kind};
-    if (kind === 'source') {
-        answer.report = m.convert('to-binary', kPaths.input, kPaths.table, utf8, kIssueLimit);
+    const sheet = kind === 'spreadsheet';
+    if (kind === 'source' || sheet) {
+        answer.report = m.convert('to-binary', path, kPaths.table, utf8, kIssueLimit, sheet);
         answer.table = tableOf(m, kPaths.table);
         // What each scale-text download is made with, for its button.
         answer.targets = {};
         for (const what of ['scale-text-0', 'scale-text-1'])
-            answer.targets[what] = m.convert(kDownloads[what], kPaths.input, '', utf8, 0);
+            answer.targets[what] = m.convert(kDownloads[what], path, '', utf8, 0, sheet);
     } else if (kind === 'scale-text-0') {
-        answer.check = m.checkScaleText(kPaths.input, kIssueLimit);
-        answer.report = m.convert('from-scale-text', kPaths.input, kPaths.source, utf8, 0);
-        m.convert('to-binary', kPaths.source, kPaths.table, utf8, 0);
+        answer.check = m.checkScaleText(path, kIssueLimit);
+        answer.report = m.convert('from-scale-text', path, kPaths.source, utf8, 0, false);
+        m.convert('to-binary', kPaths.source, kPaths.table, utf8, 0, false);
         answer.table = tableOf(m, kPaths.table);
     } else if (kind === 'binary') {
-        answer.table = tableOf(m, kPaths.input);
-        answer.source = m.sourceFromBinary(kPaths.input, kPaths.source, kIssueLimit);
+        answer.table = tableOf(m, path);
+        answer.source = m.sourceFromBinary(path, kPaths.source, kIssueLimit);
     }
     return answer;
 }
@@ -92,13 +108,11 @@ function describe(m) {
 async function open(m, {file, utf8}) {
     close(m);
     const started = performance.now();
-    await writeFile(m, kPaths.input, file);
-    const bytes = m.FS.readFile(kPaths.input);
-    m.FS.writeFile(kPaths.original, bytes);
+    mountFiles(m, [file]);
     const kind = m.kindOfFile(kPaths.input);
-    opened = {kind, utf8, table: null, edits: [], rowLines: null};
+    opened = {kind, utf8, table: null, path: kPaths.input, edits: [], rowLines: null};
     const answer = describe(m);
-    Object.assign(answer, {name: file.name, size: file.size, hash: await hashOf(bytes),
+    Object.assign(answer, {name: file.name, size: file.size,
         editable: kind === 'source' || kind === 'binary'});
     answer.seconds = (performance.now() - started) / 1000;
     return [answer];
@@ -107,17 +121,23 @@ async function open(m, {file, utf8}) {
 // Makes one edit of the file as it stands: {applied, refusal, ...} as the
 // binding checked it.
 function applyEdit(m, {row, field, value}) {
+    // The dropped file is read-only: edits go to a copy of it in memory.
+    if (opened.path === kPaths.input) {
+        m.FS.writeFile(kPaths.edited, m.FS.readFile(kPaths.input));
+        opened.path = kPaths.edited;
+        if (opened.kind === 'binary') tableOf(m, opened.path);
+    }
     if (opened.kind === 'source') {
-        opened.rowLines = opened.rowLines || m.rowLines(kPaths.input, opened.utf8);
+        opened.rowLines = opened.rowLines || m.rowLines(opened.path, opened.utf8);
         if (!(row < opened.rowLines.length)) return {applied: false};
-        return m.editSource(kPaths.input, opened.rowLines[row], field, value, opened.utf8,
+        return m.editSource(opened.path, opened.rowLines[row], field, value, opened.utf8,
             kEditScratch);
     }
     const [record] = opened.table.rows(row, 1);
     if (!record || record.operation !== 0) return {applied: false};
-    const result = m.editBinary(kPaths.input, record.offset, field, value, kEditScratch);
+    const result = m.editBinary(opened.path, record.offset, field, value, kEditScratch);
     // The table reads the file again for its rows.
-    if (result.applied) tableOf(m, kPaths.input);
+    if (result.applied) tableOf(m, opened.path);
     return result;
 }
 
@@ -135,10 +155,10 @@ function edit(m, request) {
 // The file as opened, with `edits` made again in turn; those that no longer
 // apply are dropped.
 function replay(m, {edits}) {
-    m.FS.writeFile(kPaths.input, m.FS.readFile(kPaths.original));
+    opened.path = kPaths.input;
     opened.edits = [];
     opened.rowLines = null;
-    if (opened.kind === 'binary') tableOf(m, kPaths.input);
+    if (opened.kind === 'binary') tableOf(m, opened.path);
     for (const one of edits) {
         if (applyEdit(m, one).applied) opened.edits.push(one);
     }
@@ -151,10 +171,10 @@ function undo(m) {
 
 // The edited file against the file as opened, as two binary files differ.
 function changes(m) {
-    let before = kPaths.original;
-    let after = kPaths.input;
+    let before = kPaths.input;
+    let after = opened.path;
     if (opened.kind === 'source') {
-        m.convert('to-binary', kPaths.original, kPaths.originalTable, opened.utf8, 0);
+        m.convert('to-binary', kPaths.input, kPaths.originalTable, opened.utf8, 0, false);
         before = kPaths.originalTable;
         after = kPaths.table;
     }
@@ -164,8 +184,7 @@ function changes(m) {
 async function diff(m, {files}) {
     close(m);
     const started = performance.now();
-    await writeFile(m, kPaths.input, files[0]);
-    await writeFile(m, kPaths.second, files[1]);
+    mountFiles(m, files);
     const kinds = [m.kindOfFile(kPaths.input), m.kindOfFile(kPaths.second)];
     if (kinds.some((kind) => kind !== 'binary'))
         throw new Error('not-two-binaries');
@@ -177,25 +196,37 @@ async function diff(m, {files}) {
 }
 
 function check(m, {conversion}) {
-    return [m.convert(conversion, kPaths.input, '', opened.utf8, kIssueLimit)];
+    return [m.convert(conversion, opened.path, '', opened.utf8, kIssueLimit,
+        opened.kind === 'spreadsheet')];
 }
+
+// The spreadsheet dialects: a comma and a decimal point, or ';', a decimal
+// comma and a byte-order mark for a spreadsheet of a Russian locale.
+const kDialects = {
+    'comma': [',', false, false],
+    'semicolon': [';', true, true],
+};
 
 // The file to save: the shown file itself as edited, or a conversion of it
 // (of a binary file, from its source text).
-function download(m, {what}) {
+function download(m, {what, dialect}) {
     const own = {source: 'source', binary: 'binary'}[opened.kind];
     const fromBinary = opened.kind === 'binary';
-    let path = fromBinary ? kPaths.source : kPaths.input;
+    let path = kPaths.source;
     if (what === own) {
-        path = kPaths.input;
+        path = opened.path;
     } else if (what in kDownloads) {
         // The source text of a binary file is Windows-1251, as its records are.
         const utf8 = opened.utf8 && !fromBinary;
-        const report = m.convert(kDownloads[what], path, kPaths.output, utf8, 0);
+        const report = m.convert(kDownloads[what], fromBinary ? kPaths.source : opened.path,
+            kPaths.output, utf8, 0, opened.kind === 'spreadsheet');
         if (report.result !== 0) throw new Error(`the conversion failed with result ${report.result}`);
         path = kPaths.output;
-    } else {
-        path = kPaths.source;
+    } else if (what === 'spreadsheet') {
+        const binary = fromBinary ? opened.path : kPaths.table;
+        const rows = m.spreadsheetFromBinary(binary, kPaths.output, ...kDialects[dialect], 0);
+        if (!rows.written) throw new Error('the spreadsheet could not be written');
+        path = kPaths.output;
     }
     const bytes = m.FS.readFile(path);
     if (path === kPaths.output) m.FS.unlink(path);
@@ -213,9 +244,10 @@ const kRequests = {
     replay,
     undo,
     changes,
+    hash,
     rows: (m, {first, count}) => [opened.table.rows(first, count)],
     rowAt: (m, {offset}) => [opened.table.rowAt(offset)],
-    line: (m, {line, column}) => [m.lineAt(kPaths.input, line, column, opened.utf8)],
+    line: (m, {line, column}) => [m.lineAt(opened.path, line, column, opened.utf8)],
 };
 
 async function answer({id, request}) {

@@ -1,20 +1,30 @@
 #include "io/platform_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>  // renameat2
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "io/own_errors.h"
+#include "io/posix/path_walk.h"
+#include "io/temporary_names.h"
 
 namespace pluconv::platform {
 namespace {
 
 constexpr int kCreateMode = 0666;  // narrowed by the umask, as any new file
-constexpr int kMaxLinks = 40;      // as the kernel follows them
 
 int Fd(Handle h) {
     return static_cast<int>(h);
@@ -54,54 +64,11 @@ private:
     bool raised_ = false;
 };
 
-std::string DirectoryOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The target of a link, or false with errno set.
-bool ReadLink(const std::string& link, std::string& target) {
-    std::string buffer(256, '\0');
-    for (;;) {
-        const ssize_t size = readlink(link.c_str(), buffer.data(), buffer.size());
-        if (size < 0) return false;
-        if (static_cast<std::size_t>(size) < buffer.size()) {
-            buffer.resize(static_cast<std::size_t>(size));
-            target = std::move(buffer);
-            return true;
-        }
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
-// Follows links from `path` to the name they end at, which may not exist
-// yet: a dangling link names the file that writing through it would create.
-// Sets `found` when something exists there.
-bool FollowLinks(std::string& path, struct stat& named, bool& found) {
-    for (int links = 0;; ++links) {
-        if (lstat(path.c_str(), &named) != 0) {
-            found = false;
-            return errno == ENOENT;
-        }
-        found = true;
-        if (!S_ISLNK(named.st_mode)) return true;
-        if (links == kMaxLinks) {
-            errno = ELOOP;
-            return false;
-        }
-        std::string target;
-        if (!ReadLink(path, target)) return false;
-        path = target.starts_with('/') ? target : DirectoryOf(path) + target;
-    }
-}
-
-int OpenDirectory(const std::string& directory) {
-    const char* const name = directory.empty() ? "." : directory.c_str();
-    const int fd = open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-#if defined(O_PATH)
-    // A directory that may be written but not listed can still hold the files.
-    if (fd < 0 && errno == EACCES) return open(name, O_PATH | O_DIRECTORY | O_CLOEXEC);
-#endif
+// The walked directory in a form that can also be synced; one that may be
+// written but not listed can still hold the files.
+int ReopenDirectory(int walked) {
+    const int fd = openat(walked, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 && errno == EACCES) return dup(walked);
     return fd;
 }
 
@@ -109,10 +76,96 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// A number is taken again once its file is gone, and so the kind is asked too.
+bool IsFound(const OutputPlace& place, const struct stat& s) {
+    return S_ISREG(s.st_mode) && static_cast<std::uint64_t>(s.st_dev) == place.device &&
+           static_cast<std::uint64_t>(s.st_ino) == place.file;
+}
+
+bool Failed(int error) {
+    errno = error;
+    return false;
+}
+
+// Whether renameat2 could not do what was asked here, as on a file system
+// without the flag.
+bool Unsupported() {
+    return errno == EINVAL || errno == ENOSYS;
+}
+
+// renameat2 within the one directory, where the C library has it.
+#if defined(RENAME_EXCHANGE)
+constexpr unsigned kSwap = RENAME_EXCHANGE;
+constexpr unsigned kNoReplace = RENAME_NOREPLACE;
+int RenameWith(int at, const char* from, const char* to, unsigned how) {
+    return renameat2(at, from, at, to, how);
+}
+#else
+constexpr unsigned kSwap = 2;
+constexpr unsigned kNoReplace = 1;
+int RenameWith(int /*at*/, const char* /*from*/, const char* /*to*/, unsigned /*how*/) {
+    errno = ENOSYS;
+    return -1;
+}
+#endif
+
+class KeptErrno {
+public:
+    KeptErrno() : error_(errno) {}
+    ~KeptErrno() { errno = error_; }
+    KeptErrno(const KeptErrno&) = delete;
+    KeptErrno& operator=(const KeptErrno&) = delete;
+
+private:
+    int error_;
+};
+
+// The names of the temporary names' pattern in a directory; none where it
+// may be written but not listed.
+std::vector<std::string> TemporaryNamesIn(int held) {
+    std::vector<std::string> names;
+    const int listing = openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return names;
+    DIR* const directory = fdopendir(listing);
+    if (directory == nullptr) {
+        close(listing);
+        return names;
+    }
+    while (const dirent* entry = readdir(directory))
+        if (TemporaryNames::IsOne(entry->d_name)) names.emplace_back(entry->d_name);
+    closedir(directory);
+    return names;
+}
+
+// A process that writes such a file holds its lock until it ends.
+bool RemoveIfStale(int held, const std::string& name) {
+    constexpr time_t kStaleAfterSeconds = 60;
+    struct stat named;
+    if (fstatat(held, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+        named.st_uid != geteuid() || time(nullptr) - named.st_mtime < kStaleAfterSeconds)
+        return false;
+    const int fd = openat(held, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat opened;
+    const bool stale = fstat(fd, &opened) == 0 && SameFile(opened, named) &&
+                       flock(fd, LOCK_EX | LOCK_NB) == 0 && unlinkat(held, name.c_str(), 0) == 0;
+    close(fd);
+    return stale;
+}
+
 }  // namespace
 
-Handle OpenForReading(const char* path, PathEncoding /*bytes either way*/) {
-    return open(path, O_RDONLY | O_CLOEXEC);
+Handle OpenForReading(const char* path, PathEncoding /*encoding*/) {
+    WalkedPath walked;
+    if (!WalkPath(path, walked)) return kNoHandle;
+    const int follow = walked.kernelLink ? 0 : O_NOFOLLOW;
+    const int fd =
+        walked.found ? openat(walked.directory, walked.name.c_str(), O_RDONLY | follow | O_CLOEXEC)
+                     : -1;
+    const int error = walked.found ? errno : ENOENT;
+    close(walked.directory);
+    errno = error;
+    return fd;
 }
 
 Handle StandardInput() {
@@ -177,32 +230,52 @@ long ProcessId() {
     return static_cast<long>(getpid());
 }
 
-bool LocateOutput(const char* path, OutputPlace& place, PathEncoding /*bytes either way*/) {
+// The path a process file system link gives for a regular file, walked
+// again so that the new file is built in the file's own directory.
+bool LinkedPath(const WalkedPath& walked, std::string& path) {
+    std::string buffer(PATH_MAX, '\0');
+    const ssize_t size =
+        readlinkat(walked.directory, walked.name.c_str(), buffer.data(), buffer.size());
+    if (size <= 0 || buffer[0] != '/' || static_cast<std::size_t>(size) >= buffer.size())
+        return Failed(size < 0 ? errno : ENOENT);
+    buffer.resize(static_cast<std::size_t>(size));
+    path = std::move(buffer);
+    return true;
+}
+
+bool LocateOutput(const char* path, OutputPlace& place, PathEncoding /*encoding*/) {
     place = {};
-    std::string named = path;
-    struct stat existing;
-    bool found = false;
-    if (!FollowLinks(named, existing, found)) return false;
-    if (found && !S_ISREG(existing.st_mode)) {
-        place.kind = OutputKind::kOther;
-        place.path = std::move(named);
-        return true;
+    WalkedPath walked;
+    if (!WalkPath(path, walked)) return false;
+    if (walked.kernelLink && S_ISREG(walked.named.st_mode)) {
+        std::string linked;
+        const bool read = LinkedPath(walked, linked);
+        const int error = errno;
+        close(walked.directory);
+        if (!read) return Failed(error);
+        if (!WalkPath(linked.c_str(), walked)) return false;
+        if (walked.kernelLink) {
+            close(walked.directory);
+            return Failed(ELOOP);
+        }
     }
-    place.kind = found ? OutputKind::kRegular : OutputKind::kNew;
-    place.directory = DirectoryOf(named);
-    place.name = named.substr(place.directory.size());
-    if (place.name.empty()) {  // "dir/": no file could be made under that name
-        errno = EISDIR;
-        return false;
-    }
-    place.path = std::move(named);
-    if (found) {
-        place.mode = existing.st_mode & 07777;
-        place.owner = existing.st_uid;
-        place.group = existing.st_gid;
-    }
-    place.held = OpenDirectory(place.directory);
-    return place.held != kNoHandle;
+    place.throughLink = walked.kernelLink;
+    place.held = ReopenDirectory(walked.directory);
+    const int error = errno;
+    close(walked.directory);
+    if (place.held == kNoHandle) return Failed(error);
+    place.directory = std::move(walked.prefix);
+    place.name = std::move(walked.name);
+    place.path = place.directory + place.name;
+    if (!walked.found) return true;
+    const struct stat& existing = walked.named;
+    place.kind = S_ISREG(existing.st_mode) ? OutputKind::kRegular : OutputKind::kOther;
+    place.device = static_cast<std::uint64_t>(existing.st_dev);
+    place.file = static_cast<std::uint64_t>(existing.st_ino);
+    place.mode = existing.st_mode & 07777;
+    place.owner = existing.st_uid;
+    place.group = existing.st_gid;
+    return true;
 }
 
 void ReleasePlace(OutputPlace& place) {
@@ -212,7 +285,29 @@ void ReleasePlace(OutputPlace& place) {
 
 Handle OpenDirect(const OutputPlace& place) {
     // Never created here: what is written directly is there already.
-    return open(place.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int follow = place.throughLink ? 0 : O_NOFOLLOW;
+    return openat(Fd(place.held), place.name.c_str(), O_WRONLY | O_NOCTTY | follow | O_CLOEXEC);
+}
+
+Handle OpenFound(const OutputPlace& place) {
+    // Without blocking, should a FIFO have taken the name.
+    const int fd = openat(Fd(place.held), place.name.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ELOOP) errno = kTargetChanged;
+        return kNoHandle;
+    }
+    struct stat opened;
+    const bool looked = fstat(fd, &opened) == 0;
+    if (looked && IsFound(place, opened)) return fd;
+    const int error = looked ? kTargetChanged : errno;
+    close(fd);
+    errno = error;
+    return kNoHandle;
+}
+
+bool ReplacesHeldFiles() {
+    return true;
 }
 
 bool MayReplace(const OutputPlace& place) {
@@ -228,6 +323,16 @@ Handle CreateNameless(const OutputPlace& place) {
     (void)place;
     return kNoHandle;
 #endif
+}
+
+void LockTemporary(Handle file) {
+    (void)flock(Fd(file), LOCK_EX | LOCK_NB);
+}
+
+void RemoveStaleTemporaries(const OutputPlace& place, std::vector<NativePath>& removed) {
+    const KeptErrno kept;
+    for (const std::string& name : TemporaryNamesIn(Fd(place.held)))
+        if (RemoveIfStale(Fd(place.held), name)) removed.push_back(name);
 }
 
 Handle CreateNamed(const OutputPlace& place, const NativePath& name) {
@@ -260,20 +365,38 @@ bool StillReplaceable(const OutputPlace& place) {
     struct stat named;
     const char* const directory = place.directory.empty() ? "." : place.directory.c_str();
     if (fstat(Fd(place.held), &held) != 0 || stat(directory, &named) != 0) return false;
-    if (!SameFile(held, named)) {
-        errno = ENOENT;  // the directory that holds the new file is no longer at the path
-        return false;
-    }
-    struct stat now;
-    if (fstatat(Fd(place.held), place.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
-        return errno == ENOENT;
-    if (S_ISREG(now.st_mode) || S_ISLNK(now.st_mode)) return true;
-    errno = EEXIST;  // a device or the like took the name: it is never replaced
-    return false;
+    return SameFile(held, named) || Failed(ENOENT);
 }
 
+// The found file is swapped with the new one, and swapped back should what
+// came out be another; where the system cannot swap, the name is looked at
+// just before a plain move, which narrows the race but does not close it.
 bool Replace(const OutputPlace& place, const NativePath& name) {
-    return renameat(Fd(place.held), name.c_str(), Fd(place.held), place.name.c_str()) == 0;
+    const int at = Fd(place.held);
+    const char* const target = place.name.c_str();
+    struct stat out;
+    if (place.kind == OutputKind::kNew) {
+        if (RenameWith(at, name.c_str(), target, kNoReplace) == 0) return true;
+        if (errno == EEXIST) return Failed(kTargetChanged);
+        if (!Unsupported()) return false;
+        if (fstatat(at, target, &out, AT_SYMLINK_NOFOLLOW) == 0) return Failed(kTargetChanged);
+        return errno == ENOENT && renameat(at, name.c_str(), at, target) == 0;
+    }
+    if (RenameWith(at, name.c_str(), target, kSwap) == 0) {
+        if (fstatat(at, name.c_str(), &out, AT_SYMLINK_NOFOLLOW) == 0 && IsFound(place, out)) {
+            unlinkat(at, name.c_str(), 0);
+            return true;
+        }
+        // What came out goes back under its name, and the new file is left to be dropped.
+        if (RenameWith(at, name.c_str(), target, kSwap) != 0)
+            renameat(at, name.c_str(), at, target);
+        return Failed(kTargetChanged);
+    }
+    if (errno == ENOENT) return Failed(kTargetChanged);
+    if (!Unsupported()) return false;
+    if (fstatat(at, target, &out, AT_SYMLINK_NOFOLLOW) != 0 || !IsFound(place, out))
+        return Failed(kTargetChanged);
+    return renameat(at, name.c_str(), at, target) == 0;
 }
 
 void SyncDirectory(const OutputPlace& place) {
@@ -301,6 +424,7 @@ namespace {
 }  // namespace
 
 std::string ErrorText(int error) {
+    if (const char* own = OwnErrorText(error)) return own;
     char buffer[256] = "";
     const char* text = ErrorTextOf(strerror_r(error, buffer, sizeof buffer), buffer);
     if (text == nullptr || *text == '\0') return "error " + std::to_string(error);

@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "io/own_errors.h"
+
 namespace pluconv::platform {
 namespace {
 
@@ -249,6 +251,24 @@ Handle OpenDirect(const OutputPlace& place) {
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+Handle OpenFound(const OutputPlace& place) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const HANDLE found = CreateFileW(place.path.c_str(), GENERIC_READ, kShareAll, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (found != INVALID_HANDLE_VALUE) return Wrap(found);
+        const DWORD error = GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) ||
+            GetTickCount() - start >= kHeldTargetWaitMs)
+            return kNoHandle;
+        Sleep(kHeldTargetPauseMs);
+    }
+}
+
+bool ReplacesHeldFiles() {
+    return false;
+}
+
 bool MayReplace(const OutputPlace& /*place*/) {
     return true;  // the move itself refuses a read-only target
 }
@@ -263,6 +283,13 @@ Handle CreateNamed(const OutputPlace& place, const NativePath& name) {
     return Wrap(CreateFileW((place.directory + name).c_str(), GENERIC_WRITE, FILE_SHARE_DELETE,
                             nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
+
+// The handle that writes a temporary file is its lock.
+void LockTemporary(Handle /*file*/) {}
+
+// The tool's console handler must be able to delete a temporary file while
+// it is written, and so a live one cannot be told from one left behind.
+void RemoveStaleTemporaries(const OutputPlace& /*place*/, std::vector<NativePath>& /*removed*/) {}
 
 bool LinkNameless(const OutputPlace& /*place*/, Handle /*file*/, const NativePath& /*name*/) {
     ::SetLastError(ERROR_NOT_SUPPORTED);
@@ -280,7 +307,7 @@ bool HandOn(const OutputPlace& place, Handle /*file*/, const NativePath& name) {
 }
 
 bool StillReplaceable(const OutputPlace& /*place*/) {
-    return true;  // the move never replaces anything but a file
+    return true;  // the move is by path, never through the directory
 }
 
 bool Replace(const OutputPlace& place, const NativePath& name) {
@@ -318,6 +345,7 @@ void RemoveFile(const wchar_t* path) {
 // As UTF-8, the form every text of the tool and the kit takes: the system's
 // text is in the language of its user, which the ANSI code page may lack.
 std::string ErrorText(int error) {
+    if (const char* own = OwnErrorText(error)) return own;
     wchar_t buffer[512];
     DWORD size = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                                 static_cast<DWORD>(error), 0, buffer,

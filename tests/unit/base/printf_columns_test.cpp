@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -33,11 +34,27 @@ float ToFloat(double value) {
     return stored;
 }
 
-// Every value below 2^18, then a stride past the fast paths' limits.
+// Whether `n` is within a few thousand of a place where a writer changes its
+// way: a power of ten, where a digit is added, or the limit of its fast path.
+bool NearAnEdge(std::int64_t n, std::int64_t limit) {
+    constexpr std::int64_t kWindow = 1 << 12;
+    if (n < limit + kWindow && n > limit - kWindow) return true;
+    for (std::int64_t power = 10; power < limit * 4; power *= 10)
+        if (n < power + kWindow && n > power - kWindow) return true;
+    return false;
+}
+
+// Every value below 2^18 and every value near an edge, a stride elsewhere,
+// a quarter past the fast path's limit. PLUCONV_FULL_SWEEP=1 asks for every
+// value, which takes minutes.
 template <typename Check>
-void Sweep(std::int64_t last, Check check) {
-    for (std::int64_t n = 0; n <= last; n += n < (1 << 18) ? 1 : 17)
+void Sweep(std::int64_t limit, Check check) {
+    const bool full = std::getenv("PLUCONV_FULL_SWEEP") != nullptr;
+    const std::int64_t last = limit + limit / 4;
+    for (std::int64_t n = 0; n <= last;) {
         check(static_cast<std::int32_t>(n));
+        n += full || n < (1 << 18) || NearAnEdge(n, limit) ? 1 : 17;
+    }
 }
 
 TEST(PutHundredths, PrintsWhatPrintfPrintsForTheFloat) {
@@ -47,7 +64,7 @@ TEST(PutHundredths, PrintsWhatPrintfPrintsForTheFloat) {
                   Printf("%7.2f", static_cast<double>(value)))
             << n;
     };
-    Sweep((1 << 22) + (1 << 20), check);
+    Sweep(1 << 22, check);
     for (const std::int32_t n : {-1, -99, -100, -123456, std::numeric_limits<std::int32_t>::min(),
                                  std::numeric_limits<std::int32_t>::max()})
         check(n);
@@ -61,7 +78,7 @@ TEST(PutWholeFixed, PrintsWhatPrintfPrintsForTheFloat) {
                       Printf("%8.*f", precision, static_cast<double>(value)))
                 << n << " with " << precision << " decimals";
         };
-        Sweep((1 << 24) + (1 << 22), check);
+        Sweep(1 << 24, check);
         for (const std::int32_t n : {-1, -16777216, std::numeric_limits<std::int32_t>::min(),
                                      std::numeric_limits<std::int32_t>::max()})
             check(n);

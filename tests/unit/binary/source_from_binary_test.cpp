@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -167,6 +168,82 @@ TEST(SourceFromBinary, RandomSourcesComeBackByteForByte) {
                                                   << source << "\nback:\n"
                                                   << back.lines;
     }
+}
+
+struct Dialect {
+    SpreadsheetStyle style;
+    bool byteOrderMark;
+};
+constexpr Dialect kDialects[] = {
+    {{',', false}, false}, {{';', true}, true}, {{'\t', true}, false}, {{',', true}, false}};
+
+// The rows of a spreadsheet in `dialect` read back into a binary file by
+// the conversion from CSV, told the decimal comma as a user would be.
+std::string SpreadsheetToBinary(const std::string& rows, const Dialect& dialect) {
+    ConversionOptions options;
+    options.format = SourceFormat::kCsv;
+    options.csv.decimalComma = dialect.style.decimalComma;
+    const test::Conversion done = test::Run(rows, [&](CPluConverter& c) {
+        c.SetOptions(options);
+        return c.ConvertToBinary(0);
+    });
+    EXPECT_EQ(done.result, 0);
+    return done.output.value_or("");
+}
+
+TEST(SpreadsheetFromBinary, RandomFilesComeBackByteForByteInEveryDialect) {
+    RandomSource sources(20261226);
+    for (int i = 0; i < 100; ++i) {
+        // The byte 0x98 has no character to write a text of it in UTF-8.
+        std::string source = sources.Source();
+        std::replace(source.begin(), source.end(), '\x98', '~');
+        const std::string file = ToBinary(source);
+        for (const Dialect& dialect : kDialects) {
+            SourceBack back;
+            back.lines =
+                (dialect.byteOrderMark ? "\xEF\xBB\xBF" : "") + SpreadsheetHeader(dialect.style);
+            SourceFromBinary writer(back.lines, back.losses, dialect.style);
+            BinaryPluReader reader(writer);
+            reader.Feed(file.data(), file.size());
+            ASSERT_TRUE(reader.Finish());
+            ASSERT_EQ(Messages(back.losses), "") << source;
+            ASSERT_TRUE(SpreadsheetToBinary(back.lines, dialect) == file) << back.lines;
+        }
+    }
+}
+
+TEST(SpreadsheetFromBinary, LosesATextOfTheByteWithNoCharacter) {
+    std::string rows;
+    std::vector<Diagnostic> losses;
+    SourceFromBinary writer(rows, losses, SpreadsheetStyle{});
+    BinaryPluReader reader(writer);
+    const std::string file = ToBinary("7,123,45,1.25,3,12,1,5,6,2,1,1,1,a\x98\n");
+    reader.Feed(file.data(), file.size());
+    ASSERT_TRUE(reader.Finish());
+    EXPECT_EQ(rows, "");
+    EXPECT_EQ(Messages(losses),
+              "offset 40: PLU record: text: expected no white space in front, no line end and "
+              "no byte 0x98, found \"a\\x98" +
+                  std::string(26, ' ') + "\"\n");
+}
+
+TEST(SpreadsheetFromBinary, QuotesATextOfSeparatorsAndQuotes) {
+    const Dialect dialect = kDialects[1];
+    const std::string rows =
+        "pluno;itemCode;field3;price;field5;field6;field7;field8;field9;field10;field11;"
+        "field12;field13;text;command\r\n"
+        ";;;;;;;;;;;;;;D:A\r\n"
+        "7;0000000000123;45;1,25;3;12;1;5;6;3;1;1;1;\"Cheese \"\"Gouda\"\"; 45%\";\r\n"
+        ";;;;;;;;;;;;;;D:7\r\n";
+    const std::string file = SpreadsheetToBinary(rows, dialect);
+    std::string back = SpreadsheetHeader(dialect.style);
+    std::vector<Diagnostic> losses;
+    SourceFromBinary writer(back, losses, dialect.style);
+    BinaryPluReader reader(writer);
+    reader.Feed(file.data(), file.size());
+    ASSERT_TRUE(reader.Finish());
+    EXPECT_EQ(back, rows);
+    EXPECT_TRUE(losses.empty());
 }
 
 TEST(SourceFromBinary, WritesOneLinePerRecordAndCommand) {

@@ -49,6 +49,18 @@ constexpr KindCase kHeaderKinds[] = {
     {PLUCONV_KIND_SCALE_TEXT_LINE, "scale-text-line"},
     {PLUCONV_KIND_SCALE_TEXT_PAIRING, "scale-text-pairing"},
     {PLUCONV_KIND_SCALE_TEXT_LINE_END, "scale-text-line-end"},
+    {PLUCONV_KIND_STALE_TEMPORARY, "stale-temporary"},
+    {PLUCONV_KIND_REQUIRED_COLUMN, "required-column"},
+    {PLUCONV_KIND_COLUMN_MISSING, "column-missing"},
+    {PLUCONV_KIND_COLUMN_UNKNOWN, "column-unknown"},
+    {PLUCONV_KIND_UNCLOSED_QUOTE, "unclosed-quote"},
+    {PLUCONV_KIND_LINE_END_IN_QUOTES, "line-end-in-quotes"},
+    {PLUCONV_KIND_ROW_LENGTH, "row-length"},
+    {PLUCONV_KIND_CELL_NOT_NUMBER, "cell-not-number"},
+    {PLUCONV_KIND_CELL_FORMATTED, "cell-formatted"},
+    {PLUCONV_KIND_ITEM_CODE_EXPONENT, "item-code-exponent"},
+    {PLUCONV_KIND_COMMAND_IGNORED, "command-ignored"},
+    {PLUCONV_KIND_TEXT_COMMA, "text-comma"},
 };
 
 TEST(KitNames, TheHeadersKindsAreTheLibrarysNumberForNumber) {
