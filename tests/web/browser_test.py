@@ -700,6 +700,11 @@ class PageTest(unittest.TestCase):
             expected[offset + 17:offset + 45] = text
             expected[offset + 46:offset + 50] = (1250).to_bytes(4, "little")
             self.assertEqual(data, bytes(expected))
+            # The spreadsheet carries the comma, and reads back into the same file.
+            name, sheet = self.download("spreadsheet")
+            self.assertEqual(name, "edit.edited.csv")
+            self.assertEqual(self.tool_output("to-binary", "--from", "csv",
+                                              source=self.write(name, sheet)), bytes(expected))
             # No source line gives that text back: the source download says so and asks.
             button = self.driver.find_element(By.CSS_SELECTOR, "[data-download='source']")
             self.assertEqual(button.text, "Download the source text (1 warning)")
