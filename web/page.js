@@ -59,7 +59,8 @@ function ask(request) {
 worker.onmessage = ({data}) => {
     const {resolve, reject} = pending.get(data.id);
     pending.delete(data.id);
-    if ('error' in data) reject(new Error(data.error)); else resolve(data.result);
+    if ('error' in data) reject(Object.assign(new Error(data.error), {values: data.values}));
+    else resolve(data.result);
 };
 worker.onerror = (event) => fail(t('worker-stopped', {reason: event.message}));
 
@@ -100,7 +101,7 @@ async function busy(text, work) {
         // Nothing of the file before stays shown under the message.
         clear();
         // The worker names its own refusals by the key of their text.
-        fail(error.message in kPageTexts[language] ? t(error.message) : error.message);
+        fail(error.message in kPageTexts[language] ? t(error.message, error.values) : error.message);
     }
 }
 

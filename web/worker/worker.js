@@ -24,6 +24,9 @@ const kDownloads = {
     'scale-text-1': 'to-scale-text-1',
 };
 
+// A refusal of the worker's own: the key of the page's text, and its values.
+const refusal = (key, values = {}) => Object.assign(new Error(key), {values});
+
 let modulePromise = null;
 // {kind, utf8, table, path, edits: [{row, field, value}], rowLines}: `path`
 // is the file as it stands, the dropped one until it is edited.
@@ -187,7 +190,7 @@ async function diff(m, {files}) {
     mountFiles(m, files);
     const kinds = [m.kindOfFile(kPaths.input), m.kindOfFile(kPaths.second)];
     if (kinds.some((kind) => kind !== 'binary'))
-        throw new Error('not-two-binaries');
+        throw refusal('not-two-binaries');
     const answer = m.diff(kPaths.input, kPaths.second, kIssueLimit);
     removeFiles(m);
     answer.names = files.map((file) => file.name);
@@ -220,12 +223,12 @@ function download(m, {what, dialect}) {
         const utf8 = opened.utf8 && !fromBinary;
         const report = m.convert(kDownloads[what], fromBinary ? kPaths.source : opened.path,
             kPaths.output, utf8, 0, opened.kind === 'spreadsheet');
-        if (report.result !== 0) throw new Error(`the conversion failed with result ${report.result}`);
+        if (report.result !== 0) throw refusal('conversion-failed', {result: report.result});
         path = kPaths.output;
     } else if (what === 'spreadsheet') {
         const binary = fromBinary ? opened.path : kPaths.table;
         const rows = m.spreadsheetFromBinary(binary, kPaths.output, ...kDialects[dialect], 0);
-        if (!rows.written) throw new Error('the spreadsheet could not be written');
+        if (!rows.written) throw refusal('spreadsheet-not-written');
         path = kPaths.output;
     }
     const bytes = m.FS.readFile(path);
@@ -256,7 +259,8 @@ async function answer({id, request}) {
         const [result, transfer] = await kRequests[request.type](m, request);
         postMessage({id, result}, transfer || []);
     } catch (error) {
-        postMessage({id, error: String((error && error.message) || error)});
+        postMessage({id, error: String((error && error.message) || error),
+            values: (error && error.values) || {}});
     }
 }
 
