@@ -302,6 +302,21 @@ const kRussianDiagnostics = (() => {
             `${n(v.bytes, ['байта', 'байт', 'байт'])}`,
         // A text of the library's own stays as it is.
         ...Object.fromEntries(kFindingKinds.map((kind) => [kind, finding])),
+        // What no source line gives back, in words of its own; the bytes found stay as found.
+        'binary-loss': (v) => {
+            const expected = {
+                'text': 'без пробела в начале, без запятой и без LF',
+                'sheet-text': 'без пробела в начале, без конца строки и без байта 0x98',
+                'price': 'значение, которое даёт беззнаковое десятичное число одинарной точности',
+                'field10': 'значение, которое даёт беззнаковое десятичное число одинарной точности',
+                'negative-pluno': '0 или больше',
+                'short-block': `${v.records} записей перед другим блоком PLU`,
+            }[v.loss];
+            const field = {'text': 'запись PLU: текст', 'sheet-text': 'запись PLU: текст',
+                'price': 'запись PLU: цена', 'field10': 'запись PLU: field10',
+                'negative-pluno': 'запись PLU: номер PLU', 'short-block': 'блок PLU'}[v.loss];
+            return expected ? `${field}: ожидалось ${expected}, найдено ${v.found}` : finding(v);
+        },
         'scale-text-line': (v) => v.form !== 'unknown-length' ? finding(v)
             : `ожидалась строка из ${v.article207} или ${v.article208} знаков (товар), ` +
               `${v.command207} или ${v.command208} (команда), не меньше ${v.passThrough} ` +

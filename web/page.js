@@ -326,7 +326,10 @@ function showIssues(warnings, warningCount, losses, lossCount) {
         lossCount > 0 ? t('lost-records', {count: lossCount}) : ''].filter(Boolean);
     $('diagnostics-count').textContent = counts.length ? counts.join('; ') + '.' : t('nothing');
     const item = (issue, label) => {
-        const message = data(issueText(issue));
+        // A loss is worded by the page; any other finding keeps the library's words.
+        const worded = (issue.values || []).some(([name]) => name === 'loss');
+        const message = worded ? element('span', {textContent: diagnosticText(language, issue)})
+            : data(issueText(issue));
         message.className = 'message';
         const button = element('button', {type: 'button',
             onclick: () => { select(button); showOffset(issue.offset); }}, [

@@ -705,7 +705,21 @@ class PageTest(unittest.TestCase):
             self.assertEqual(name, "edit.edited.csv")
             self.assertEqual(self.tool_output("to-binary", "--from", "csv",
                                               source=self.write(name, sheet)), bytes(expected))
-            # No source line gives that text back: the source download says so and asks.
+            # No source line gives that text back: the page says so, in Russian too,
+            # and the source download says so and asks.
+            losses = "return [...document.querySelectorAll('#diagnostics-list .message')]" \
+                ".map((m) => m.textContent)"
+            self.assertEqual([m.split(", found")[0] for m in self.driver.execute_script(losses)],
+                             ["PLU record: text: expected no white space in front, no comma and "
+                              "no LF"])
+            self.choose_language("ru")
+            try:
+                self.assertEqual([m.split(", найдено")[0]
+                                  for m in self.driver.execute_script(losses)],
+                                 ["запись PLU: текст: ожидалось без пробела в начале, без запятой "
+                                  "и без LF"])
+            finally:
+                self.choose_language("en")
             button = self.driver.find_element(By.CSS_SELECTOR, "[data-download='source']")
             self.assertEqual(button.text, "Download the source text (1 warning)")
             button.click()

@@ -192,9 +192,16 @@ int main() {
     damaged[damaged.find("Apples") + 28] = '#';
     std::string comma = binary;
     comma[comma.find("Apples")] = ',';
+    // A negative PLU number, and a price in hundredths that no single-precision decimal gives.
+    const std::size_t record = binary.find("Apples") - 17;
+    std::string negative = binary;
+    negative.replace(record, 4, "\xFF\xFF\xFF\xFF");
+    std::string price = binary;
+    price.replace(record + 46, 4, "\x01\xE1\xF5\x05");  // 100000001
     for (const auto& [name, bytes] :
          {std::pair{"binary cut", binary.substr(0, binary.size() - 10)},
-          std::pair{"binary damaged", damaged}, std::pair{"binary comma", comma}}) {
+          std::pair{"binary damaged", damaged}, std::pair{"binary comma", comma},
+          std::pair{"binary negative PLU", negative}, std::pair{"binary price", price}}) {
         test::WriteFileBytes(dir / "input.plu", bytes);
         const web::BinaryTable table(dir / "input.plu", 100);
         if (table.Fault()) web::Print(*table.Fault(), name);

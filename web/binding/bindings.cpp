@@ -44,16 +44,6 @@ val ArrayOf(const std::vector<T>& items, Convert convert) {
     return array;
 }
 
-val IssueRecord(const Diagnostic& issue) {
-    val record = val::object();
-    record.set("offset", Number(issue.offset));
-    record.set("field", issue.field);
-    record.set("expected", issue.expected);
-    record.set("found", issue.found);
-    record.set("message", PlacedText(issue));
-    return record;
-}
-
 val PairsOf(const std::vector<std::pair<std::string, std::string>>& values) {
     val pairs = val::array();
     for (const auto& [name, text] : values) {
@@ -63,6 +53,19 @@ val PairsOf(const std::vector<std::pair<std::string, std::string>>& values) {
         pairs.call<void>("push", pair);
     }
     return pairs;
+}
+
+val IssueRecord(const Diagnostic& issue) {
+    val record = val::object();
+    record.set("offset", Number(issue.offset));
+    record.set("field", issue.field);
+    record.set("expected", issue.expected);
+    record.set("found", issue.found);
+    record.set("message", PlacedText(issue));
+    // For the page's own wording, as of a diagnostic.
+    record.set("kind", std::string(KindName(issue.kind)));
+    record.set("values", PairsOf(ValuesOf(issue)));
+    return record;
 }
 
 val DiagnosticRecord(const Diagnostic& d) {
