@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "source/fast_plu_scan.h"
 #include "source/scan_plu_line.h"
 #include "support/scan_checks.h"
 
@@ -11,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace pluconv;
     const std::string_view line(reinterpret_cast<const char*>(data), size);
     fuzz::CheckScanContract(line, ScanPluLinePlain);
-    fuzz::CheckAgreesWithFastScan(line, ScanPluLinePlain);
+    fuzz::CheckAgreesWithFastScan(line, FastScanPluLine, ScanPluLinePlain);
     return 0;
 }

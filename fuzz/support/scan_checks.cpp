@@ -9,7 +9,6 @@
 #include "base/fixed_width.h"
 #include "base/white_space.h"
 #include "binary/plu_record.h"
-#include "source/fast_plu_scan.h"
 #include "support/fuzz_check.h"
 
 namespace pluconv::fuzz {
@@ -79,13 +78,18 @@ void CheckScanContract(std::string_view line, ExactScan scan) {
             "the text is the trimmed field after the 13th comma");
 }
 
-void CheckAgreesWithFastScan(std::string_view line, ExactScan scan) {
+void CheckAgreesWithFastScan(std::string_view line, SinglePass fastScan, ExactScan scan) {
     PluFields fast;
-    if (!FastScanPluLine(line, fast)) return;
+    const FastScan taken = fastScan(line, fast);
+    if (!taken) return;
+    const ScanEnd fastEnd = taken.End();
     PluFields exact;
     ScanEnd end;
     Require(scan(line, exact, &end) && end.fieldsStored == 13,
             "the exact scan reads every field of a line the single pass takes");
+    Require(fastEnd.fieldsStored == end.fieldsStored && fastEnd.stoppedAt == end.stoppedAt &&
+                fastEnd.numericEnd == end.numericEnd,
+            "both scans end at the same place");
     Require(FieldBits(fast) == FieldBits(exact), "both scans read the same values");
     Require(fast.text.data() == exact.text.data() && fast.text.size() == exact.text.size(),
             "both scans read the same text");

@@ -41,7 +41,7 @@ int ConvertSourceToBinary(const char* inputPath, const char* outputPath,
                 writer.AddCommand(command);
                 continue;
             }
-            if (checks.ScanArticle(line, fields, ScanPluLine)) writer.AddRecord(fields);
+            if (checks.ScanArticle<kTolerantScan>(line, fields)) writer.AddRecord(fields);
         }
         writer.WritePending();
     };

@@ -2,18 +2,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace pluconv {
 namespace {
 
-constexpr std::size_t kInitialBufferSize = 256 * 1024;
+// A small file is read in one buffer that the allocator keeps from call to
+// call; a large one in reads of a quarter MiB, the buffer doubling to that
+// at each read that fills it.
+constexpr std::size_t kInitialBufferSize = 32 * 1024;
+constexpr std::size_t kReadSize = 256 * 1024;
 // The longest line with its CR LF: a buffer that full without an LF holds a
 // line too long.
 constexpr std::size_t kMaxBufferSize = LineReader::kMaxLineLength + 2;
 
 }  // namespace
 
-LineReader::LineReader(InputFile& file) : file_(file), buffer_(kInitialBufferSize) {}
+LineReader::LineReader(InputFile& file)
+    : file_(file), buffer_(new char[kInitialBufferSize]), capacity_(kInitialBufferSize) {}
 
 bool LineReader::NextAfterRefill(SourceLine& line) {
     for (;;) {
@@ -21,14 +27,14 @@ bool LineReader::NextAfterRefill(SourceLine& line) {
             if (begin_ == end_) return false;
             ++lineNumber_;
             if (end_ - begin_ > kMaxLineLength) return Fail(Failure::kLineTooLong);
-            line = {std::string_view(buffer_.data() + begin_, end_ - begin_), false};
+            line = {std::string_view(buffer_.get() + begin_, end_ - begin_), false};
             begin_ = end_;
             return true;
         }
         const std::size_t scanned = end_ - begin_;
         if (!Refill()) return false;
         const void* lf =
-            std::memchr(buffer_.data() + begin_ + scanned, '\n', end_ - begin_ - scanned);
+            std::memchr(buffer_.get() + begin_ + scanned, '\n', end_ - begin_ - scanned);
         if (lf != nullptr) return Next(line);
     }
 }
@@ -37,22 +43,33 @@ bool LineReader::NextAfterRefill(SourceLine& line) {
 // it, and reads more.
 bool LineReader::Refill() {
     if (begin_ > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+        std::memmove(buffer_.get(), buffer_.get() + begin_, end_ - begin_);
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == buffer_.size()) {
-        if (buffer_.size() == kMaxBufferSize) {
+    if (end_ == capacity_) {
+        if (capacity_ == kMaxBufferSize) {
             ++lineNumber_;
             return Fail(Failure::kLineTooLong);
         }
-        buffer_.resize(std::min(buffer_.size() * 2, kMaxBufferSize));
+        Grow();
+    } else if (filledLastRead_ && capacity_ < kReadSize) {
+        Grow();
     }
-    const std::ptrdiff_t n = file_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    const std::size_t asked = capacity_ - end_;
+    const std::ptrdiff_t n = file_.Read(buffer_.get() + end_, asked);
     if (n < 0) return Fail(Failure::kRead);
     if (n == 0) atEnd_ = true;
+    filledLastRead_ = static_cast<std::size_t>(n) == asked;
     end_ += static_cast<std::size_t>(n);
     return true;
+}
+
+void LineReader::Grow() {
+    capacity_ = std::min(capacity_ * 2, kMaxBufferSize);
+    std::unique_ptr<char[]> grown(new char[capacity_]);
+    std::memcpy(grown.get(), buffer_.get(), end_);
+    buffer_ = std::move(grown);
 }
 
 bool LineReader::Fail(Failure failure) {

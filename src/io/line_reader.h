@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "base/diagnostics.h"
 #include "io/input_file.h"
@@ -32,7 +32,7 @@ public:
     // False once the input is used up, or when reading it failed.
     bool Next(SourceLine& line) {
         // Inline for the line that is whole in the buffer, as nearly all are.
-        const char* const data = buffer_.data();
+        const char* const data = buffer_.get();
         const void* lf = std::memchr(data + begin_, '\n', end_ - begin_);
         if (lf == nullptr) return NextAfterRefill(line);
         const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
@@ -59,9 +59,13 @@ private:
     bool NextAfterRefill(SourceLine& line);
     bool Refill();
     bool Fail(Failure failure);
+    void Grow();
 
     InputFile& file_;
-    std::vector<char> buffer_;
+    // Never zeroed, so that a small input touches only the pages it fills.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
+    bool filledLastRead_ = false;  // the input may be large: read more at a time
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;

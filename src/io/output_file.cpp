@@ -5,7 +5,9 @@
 
 namespace pluconv {
 
-OutputFile::~OutputFile() = default;
+OutputFile::~OutputFile() {
+    StopBackgroundWriter();
+}
 
 bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher, const ReplaceCheck* check,
                       platform::PathEncoding encoding) {
@@ -13,7 +15,7 @@ bool OutputFile::Open(const char* path, TemporaryFileWatcher* watcher, const Rep
         Fail("create");
         return false;
     }
-    buffer_ = std::make_unique<char[]>(kBufferSize);
+    TakeFirstBuffer();
     open_ = true;
     return true;
 }
@@ -23,15 +25,21 @@ std::string OutputFile::Reason() const {
     return error_ != 0 ? platform::ErrorText(error_) : "failed";
 }
 
+void OutputFile::TakeFirstBuffer() {
+    buffer_ = std::unique_ptr<char[]>(new char[kFirstBufferSize]);
+    data_ = buffer_.get();
+    capacity_ = kFirstBufferSize;
+}
+
 void OutputFile::OpenStandardOutput() {
     target_.BeginStandardOutput();
-    buffer_ = std::make_unique<char[]>(kBufferSize);
+    TakeFirstBuffer();
     open_ = true;
 }
 
 void OutputFile::OpenDiscarding() {
     // Bytes are still written in place, and then dropped.
-    buffer_ = std::make_unique<char[]>(kBufferSize);
+    TakeFirstBuffer();
     discarding_ = true;
     open_ = true;
 }
@@ -40,12 +48,13 @@ void OutputFile::OpenMemory(std::string& bytes) {
     bytes.clear();
     memory_ = &bytes;
     memoryPosition_ = 0;
-    buffer_ = std::make_unique<char[]>(kBufferSize);
+    TakeFirstBuffer();
     open_ = true;
 }
 
 bool OutputFile::WriteOut(const char* data, std::size_t size) {
-    if (memory_ == nullptr) return platform::WriteAll(target_.File(), data, size);
+    if (memory_ == nullptr)
+        return platform::WriteAll(target_.File(), data, size, target_.MadeFile());
     const std::size_t overwritten = std::min(size, memory_->size() - memoryPosition_);
     memory_->replace(memoryPosition_, overwritten, data, size);
     memoryPosition_ += size;
@@ -63,12 +72,21 @@ void OutputFile::Fail(const char* operation) {
 void OutputFile::WriteThrough(const char* data, std::size_t size) {
     position_ += static_cast<std::int64_t>(size);
     if (discarding_) return;  // nothing to keep, and nothing in place to stay valid
-    if (used_ + size > kBufferSize) Flush();
-    if (size >= kBufferSize) {
-        if (!failed_ && !WriteOut(data, size)) Fail("write");
-    } else {
-        std::memcpy(buffer_.get() + used_, data, size);
+    if (used_ + size > capacity_) MakeRoom();
+    if (used_ + size > capacity_) Flush();
+    if (size < capacity_) {
+        std::memcpy(data_ + used_, data, size);
         used_ += size;
+    } else if (background_.Running()) {
+        // Through the buffers, to stay in turn with those handed before.
+        for (std::size_t piece = 0; size > 0; data += piece, size -= piece) {
+            piece = std::min(size, capacity_ - used_);
+            std::memcpy(data_ + used_, data, piece);
+            used_ += piece;
+            if (used_ == capacity_) Flush();
+        }
+    } else if (!failed_ && !WriteOut(data, size)) {
+        Fail("write");
     }
 }
 
@@ -81,6 +99,7 @@ void OutputFile::Seek(std::int64_t offset) {
     position_ = offset;
     if (discarding_) return;
     Flush();
+    StopBackgroundWriter();
     if (memory_ != nullptr)
         memoryPosition_ = static_cast<std::size_t>(offset);
     else if (!failed_ && !platform::SeekTo(target_.File(), offset))
@@ -88,8 +107,39 @@ void OutputFile::Seek(std::int64_t offset) {
 }
 
 void OutputFile::Flush() {
-    if (used_ > 0 && !discarding_ && !failed_ && !WriteOut(buffer_.get(), used_)) Fail("write");
+    if (used_ == 0 || discarding_ || failed_) {
+        used_ = 0;
+        return;
+    }
+    if (!background_.Running() && memory_ == nullptr && capacity_ == kBufferSize &&
+        position_ >= backgroundFrom_ &&
+        !background_.Start(target_.File(), target_.MadeFile(), buffer_, kBufferSize))
+        backgroundFrom_ = kNever;  // the caller writes it all, as without the thread
+    if (background_.Running()) {
+        data_ = background_.Hand(used_);
+    } else if (!WriteOut(data_, used_)) {
+        Fail("write");
+    }
     used_ = 0;
+}
+
+void OutputFile::MakeRoom() {
+    if (capacity_ == kBufferSize) return Flush();
+    std::unique_ptr<char[]> grown(new char[kBufferSize]);
+    std::memcpy(grown.get(), data_, used_);
+    buffer_ = std::move(grown);
+    data_ = buffer_.get();
+    capacity_ = kBufferSize;
+}
+
+void OutputFile::StopBackgroundWriter() {
+    if (!background_.Running()) return;
+    const std::optional<int> error = background_.Finish(buffer_);
+    data_ = buffer_.get();
+    if (error) {
+        platform::SetLastError(*error);
+        Fail("write");
+    }
 }
 
 bool OutputFile::Commit() {
@@ -97,6 +147,7 @@ bool OutputFile::Commit() {
     open_ = false;
     if (discarding_) return true;
     Flush();
+    StopBackgroundWriter();
     if (memory_ != nullptr) return true;
     if (failed_) {
         target_.Abandon();

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "io/background_writer.h"
 #include "io/output_target.h"
 
 namespace pluconv {
@@ -38,8 +39,8 @@ public:
 
     // Inline while the buffer has room, as it nearly always has.
     void Write(const char* data, std::size_t size) {
-        if (discarding_ || used_ + size > kBufferSize) return WriteThrough(data, size);
-        std::memcpy(buffer_.get() + used_, data, size);
+        if (discarding_ || used_ + size > capacity_) return WriteThrough(data, size);
+        std::memcpy(data_ + used_, data, size);
         used_ += size;
         position_ += static_cast<std::int64_t>(size);
     }
@@ -48,8 +49,8 @@ public:
     // in place by the caller. It counts as written; it stays valid until the
     // next call that writes.
     char* Extend(std::size_t size) {
-        if (used_ + size > kBufferSize) Flush();
-        char* const at = buffer_.get() + used_;
+        if (used_ + size > capacity_) MakeRoom();
+        char* const at = data_ + used_;
         used_ += size;
         position_ += static_cast<std::int64_t>(size);
         return at;
@@ -59,6 +60,13 @@ public:
 
     std::int64_t Tell() const { return position_; }
     void Seek(std::int64_t offset);
+
+    // Once this many bytes are written, full buffers are written on a thread
+    // of the output's own while the next one fills, until Seek() or Commit().
+    static constexpr std::int64_t kBackgroundFrom = 1 << 20;
+    static constexpr std::int64_t kNever = INT64_MAX;
+    // For tests: the bytes from which the thread writes; 0 from the first full buffer on.
+    void WriteInBackgroundFrom(std::int64_t bytes) { backgroundFrom_ = bytes; }
 
     bool Commit();
     // What failed first: "create", "write" or "replace", and the system error.
@@ -72,17 +80,29 @@ public:
     }
 
 private:
+    // Never zeroed. A small output fits the first buffer, which the
+    // allocator keeps from call to call; one that outgrows it is written a
+    // quarter MiB at a time.
+    static constexpr std::size_t kFirstBufferSize = 32 * 1024;
     static constexpr std::size_t kBufferSize = 256 * 1024;
 
     // Write() past the buffer's room, or discarding.
     void WriteThrough(const char* data, std::size_t size);
     void Flush();
+    // Room in the buffer: a larger one, or the one written out.
+    void MakeRoom();
+    void StopBackgroundWriter();
     // The bytes to the target at its current position.
     bool WriteOut(const char* data, std::size_t size);
+    void TakeFirstBuffer();
     void Fail(const char* operation);
 
     OutputTarget target_;
-    std::unique_ptr<char[]> buffer_;
+    std::unique_ptr<char[]> buffer_;  // the buffer, unless the background writer has it
+    char* data_ = nullptr;            // the buffer being filled
+    std::size_t capacity_ = 0;        // its size
+    BackgroundWriter background_;
+    std::int64_t backgroundFrom_ = kBackgroundFrom;
     std::size_t used_ = 0;
     std::int64_t position_ = 0;  // logical write position, buffer included
     bool open_ = false;

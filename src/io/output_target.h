@@ -49,6 +49,8 @@ public:
                platform::PathEncoding encoding);
     void BeginStandardOutput();
     platform::Handle File() const { return file_; }
+    // The output is a file of its own making, not a device, FIFO or stream.
+    bool MadeFile() const { return mode_ == Mode::kStaged; }
 
     // Syncs and closes the file and moves it into place. After a failure
     // nothing is left of it and an existing target is as it was.

@@ -38,8 +38,9 @@ Handle StandardOutput();
 // Bytes read, 0 at the end of the file, -1 on a read error.
 std::ptrdiff_t ReadSome(Handle file, char* buffer, std::size_t size);
 // Fails on a write that makes no progress; a pipe without a reader fails
-// it without a signal reaching the process.
-bool WriteAll(Handle file, const char* data, std::size_t size);
+// it without a signal reaching the process. A file this process made, which
+// no such signal can come from, is written without holding one back.
+bool WriteAll(Handle file, const char* data, std::size_t size, bool madeFile = false);
 bool SeekTo(Handle file, std::int64_t offset);
 bool SyncFile(Handle file);
 bool Close(Handle file);

@@ -94,7 +94,7 @@ void WriteType0ScaleText(LineConversion& conversion) {
                 break;
             }
             case Type0LineKind::kPlu: {
-                if (checks.ScanArticle(line, fields, ScanPluLine)) WriteArticle(fields, out);
+                if (checks.ScanArticle<kTolerantScan>(line, fields)) WriteArticle(fields, out);
                 break;
             }
         }

@@ -44,8 +44,7 @@ void WriteType1ScaleText(LineConversion& conversion) {
             checks.EndOfInput(line);
             return;
         }
-        if (checks.ScanArticle(line, fields, ScanPluLinePlain))
-            WriteArticle(fields, conversion.output);
+        if (checks.ScanArticle<kPlainScan>(line, fields)) WriteArticle(fields, conversion.output);
     }
 }
 

@@ -45,9 +45,7 @@ SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layo
       encoding_(conversion.encoding),
       layout_(layout),
       largest_(LargestStored(layout)),
-      plainFits_(plainFits) {
-    if (diagnostics_) seenPlu_.resize((kTrackedPlu + 63) / 64);
-}
+      plainFits_(plainFits) {}
 
 void SourceChecks::Report(DiagnosticKind kind, std::size_t column, std::string message,
                           DiagnosticValues values) {
@@ -63,7 +61,8 @@ bool SourceChecks::ScanRow(std::string_view line, std::size_t textStart, PluFiel
                            PluScan scan, const LinePlaces& places) {
     places_ = &places;
     rowTextStart_ = textStart;
-    const bool taken = ScanArticleCarefully(line, fields, scan);
+    // Either exact scan reads what the common single pass takes alike.
+    const bool taken = ScanArticleCarefully(line, fields, scan, FastScanPluLine(line, fields));
     places_ = nullptr;
     return taken;
 }
@@ -99,13 +98,15 @@ void SourceChecks::CheckFirstLine(std::string_view line) {
     }
 }
 
-bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan) {
-    // The common line takes one walk; any other goes to the exact scan,
-    // which says where it ended only to someone listening.
-    const bool plain = FastScanPluLine(line, fields);
-    if (!plain) {
+bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan exact,
+                                        FastScan plain) {
+    // A line the single pass did not take goes to the exact scan, which
+    // says where it ended only to someone listening.
+    if (plain) {
+        scanEnd_ = plain.End();
+    } else {
         fields = PluFields{};
-        if (!scan(line, fields, diagnostics_ ? &scanEnd_ : nullptr)) {
+        if (!exact(line, fields, diagnostics_ ? &scanEnd_ : nullptr)) {
             Rejected(line);
             return false;
         }
@@ -117,13 +118,7 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
     std::vector<Finding> found;
     if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text, found);
     if (!diagnostics_) return true;
-    if (!plain || !ArticleFits(fields, largest_)) {
-        if (plain) {
-            PluFields again;
-            scan(line, again, &scanEnd_);
-        }
-        DescribeNumbers(line, fields, found);
-    }
+    if (!plain || !ArticleFits(fields, largest_)) DescribeNumbers(line, fields, found);
     if (fields.text.size() > layout_.textWidth) {
         const std::size_t dropped = fields.text.size() - layout_.textWidth;
         found.push_back({DiagnosticKind::kTextCut,
@@ -134,7 +129,7 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
                           {{"width", std::to_string(layout_.textWidth)},
                            {"dropped", std::to_string(dropped)}}}});
     }
-    if (Repeats(fields.pluno)) {
+    if (seen_.Mark(fields.pluno)) {
         found.push_back({DiagnosticKind::kRepeatedPlu,
                          {1,
                           "PLU " + std::to_string(fields.pluno) +
@@ -176,12 +171,10 @@ void SourceChecks::Command(std::string_view line, std::string_view argument,
     ++summary_.commands;
     if (!diagnostics_) return;
     if (command.allPlus) {
-        std::fill(seenPlu_.begin(), seenPlu_.end(), 0);
+        seen_.ForgetAll();
         return;
     }
-    if (command.pluNumber >= 0 && command.pluNumber < kTrackedPlu)
-        seenPlu_[static_cast<std::size_t>(command.pluNumber) / 64] &=
-            ~(std::uint64_t{1} << (command.pluNumber % 64));
+    seen_.Forget(command.pluNumber);
     const std::size_t column = static_cast<std::size_t>(argument.data() - line.data()) + 1;
     const std::string_view trimmed = TrimWhiteSpace(argument);
     const std::string number = std::to_string(command.pluNumber);

@@ -12,9 +12,21 @@
 #include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 #include "source/plain_article_fits.h"
+#include "source/plu_numbers_seen.h"
 #include "source/scan_plu_line.h"
 
 namespace pluconv {
+
+// How a conversion reads a PLU line: its exact scan, and the single pass
+// that reads the common line to the same values.
+struct PluScans {
+    using Fast = FastScan (*)(std::string_view, PluFields&);
+    using Exact = bool (*)(std::string_view, PluFields&, ScanEnd*);
+    Fast fast;
+    Exact exact;
+};
+inline constexpr PluScans kTolerantScan{FastScanPluLineTolerant, ScanPluLine};
+inline constexpr PluScans kPlainScan{FastScanPluLine, ScanPluLinePlain};
 
 // Where a byte of a line put together from elsewhere stands in the input.
 struct InputPlace {
@@ -50,19 +62,23 @@ public:
         return reader_.LineNumber() == 1 ? BeginFile(line) : line.text;
     }
 
-    // Scans a PLU line into all of `fields` with `scan` (the tolerant scan,
-    // or type 1's plain one), fits its text for the scale and tells what the
-    // output cannot hold. False for a line that gives no article.
-    using PluScan = bool (*)(std::string_view, PluFields&, ScanEnd*);
-    bool ScanArticle(std::string_view line, PluFields& fields, PluScan scan) {
+    // The exact scan a spreadsheet's rows are read with.
+    using PluScan = PluScans::Exact;
+
+    // Scans a PLU line into all of `fields` with kScan, fits its text for the
+    // scale and tells what the output cannot hold. False for a line that
+    // gives no article.
+    template <const PluScans& kScan>
+    bool ScanArticle(std::string_view line, PluFields& fields) {
+        const FastScan plain = kScan.fast(line, fields);
         // The common line: plain bytes in one walk, and nothing to tell.
-        if (encoding_ == SourceEncoding::kBytes && FastScanPluLine(line, fields) &&
+        if (plain && encoding_ == SourceEncoding::kBytes &&
             (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
-                               !Repeats(fields.pluno)))) {
+                               !seen_.Mark(fields.pluno)))) {
             ++summary_.articles;
             return true;
         }
-        return ScanArticleCarefully(line, fields, scan);
+        return ScanArticleCarefully(line, fields, kScan.exact, plain);
     }
 
     // A spreadsheet row, as a PLU line of its thirteen numeric fields whose
@@ -85,7 +101,9 @@ private:
     using PlainFits = bool (*)(const PluFields&);
     SourceChecks(LineConversion& conversion, const StorageLayout& layout, PlainFits plainFits);
 
-    bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan scan);
+    // With what the single pass gave, which may have read the line.
+    bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan exact,
+                              FastScan plain);
     std::string_view BeginFile(const SourceLine& line);
 
     struct Finding {
@@ -100,18 +118,6 @@ private:
     void Report(DiagnosticKind kind, std::size_t column, std::string message,
                 DiagnosticValues values = {});
     void CheckFirstLine(std::string_view line);
-    // Marks the number seen; true when it was already.
-    bool Repeats(std::int32_t pluno) {
-        if (pluno < 0 || pluno >= kTrackedPlu) return false;
-        std::uint64_t& word = seenPlu_[static_cast<std::size_t>(pluno) / 64];
-        const std::uint64_t bit = std::uint64_t{1} << (pluno % 64);
-        const bool seen = (word & bit) != 0;
-        word |= bit;
-        return seen;
-    }
-
-    // PLU numbers tracked for repeats: a bitmap of 125 KB.
-    static constexpr std::int64_t kTrackedPlu = 1'000'000;
     std::string_view ForScale(std::string_view line, std::string_view text,
                               std::vector<Finding>& found);
 
@@ -121,12 +127,12 @@ private:
     SourceEncoding encoding_;
     const StorageLayout& layout_;
     const std::array<std::int64_t, kNumericFieldCount> largest_;
-    const PlainFits plainFits_;  // ArticleFits for the layout, of a single-pass article
-    ScanEnd scanEnd_;
+    const PlainFits plainFits_;           // ArticleFits for the layout, of a single-pass article
+    ScanEnd scanEnd_;                     // where the last scan of a PLU line ended
     const LinePlaces* places_ = nullptr;  // set while a spreadsheet row is checked
     std::size_t rowTextStart_ = 0;
-    std::vector<std::uint64_t> seenPlu_;  // one bit per PLU number below kTrackedPlu
-    std::string text_;                    // a text converted for the scale
+    PluNumbersSeen seen_;  // marked only when someone listens
+    std::string text_;     // a text converted for the scale
 };
 
 }  // namespace pluconv

@@ -117,6 +117,30 @@ class SystemFaultTest(FileLayerTest):
                 self.assertEqual(self.listing(), before)
                 self.assertEqual((self.dir / "out.plu").read_bytes(), OLD)
 
+    def test_a_failed_write_of_any_buffer_fails_alike_and_leaves_the_output_as_it_was(self):
+        # Some MiB of output, its later buffers written on a thread of the
+        # output's own; the last line has something to tell.
+        lines = b"".join(b"%d,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\r\n" % n for n in range(1, 60000))
+        self.write("in.txt", lines + b"60000,42,0,9.99x,0,0,0,0,0,0,0,0,0,Pears\r\n")
+        result = self.run_tool("to-binary", "in.txt", "whole.plu")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        told = result.stderr.decode()
+        self.assertIn("in.txt:60000:", told)
+        buffers = -(-(self.dir / "whole.plu").stat().st_size // (256 * 1024))
+        self.assertGreater(buffers, 8)
+        self.write("out.plu", OLD)
+        before = self.listing()
+        for allowed in range(buffers):
+            with self.subTest(writes_allowed=allowed):
+                result = self.run_tool("to-binary", "--force", "in.txt", "out.plu",
+                                       env=shim_environment("fail-write",
+                                                            PLUCONV_SHIM_WRITES=str(allowed)),
+                                       timeout=30)
+                # Every line is still told of, then the failure.
+                self.assertFailed(result, told + "pluconv: out.plu: Input/output error\n")
+                self.assertEqual(self.listing(), before)
+                self.assertEqual((self.dir / "out.plu").read_bytes(), OLD)
+
     def test_the_directory_is_synced_after_the_rename(self):
         self.write("in.txt", SOURCE)
         trace = self.dir.parent / (self.dir.name + ".trace")
@@ -148,8 +172,9 @@ class SystemFaultTest(FileLayerTest):
 
 
 class SignalTest(FileLayerTest):
-    def start_on_fifo(self, env, fifo="in.fifo", output="out.plu"):
-        """The tool converting a FIFO that the test writes, with its output begun."""
+    def start_on_fifo(self, env, fifo="in.fifo", output="out.plu", source=SOURCE):
+        """The tool converting a FIFO that the test writes, with its output
+        begun: `source` read, all but what the FIFO holds."""
         os.mkfifo(self.dir / fifo)
         tool = subprocess.Popen([PLUCONV, "to-binary", "--force", fifo, output],
                                 cwd=self.dir, env=env)
@@ -163,7 +188,8 @@ class SignalTest(FileLayerTest):
                 time.sleep(0.01)  # until the tool opens its end
         self.assertIsNotNone(writer, "the tool never opened its source")
         self.addCleanup(os.close, writer)
-        os.write(writer, SOURCE)
+        os.set_blocking(writer, True)
+        os.write(writer, source)
         self.wait_for_output(tool.pid, fifo)
         return tool
 
@@ -202,6 +228,26 @@ class SignalTest(FileLayerTest):
                     self.assertEqual(tool.returncode, -sig)
                     self.assertEqual(self.listing(), ["in.fifo", "out.plu"])
                     self.assertEqual((self.dir / "out.plu").read_bytes(), OLD)
+
+    def test_an_interrupt_while_a_large_output_is_written_leaves_nothing(self):
+        if not pathlib.Path("/proc/self/fd").is_dir():
+            self.skipTest("no /proc to see the tool's files")
+        # Some MiB of output already: its buffers are written on a thread of
+        # the output's own when the signal comes.
+        lines = b"".join(b"%d,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\r\n" % n for n in range(1, 50000))
+        for nameless, sig in ((True, signal.SIGINT), (False, signal.SIGINT),
+                              (False, signal.SIGTERM)):
+            with self.subTest(nameless=nameless, signal=sig.name):
+                for name in self.listing():
+                    os.remove(self.dir / name)
+                self.write("out.plu", OLD)
+                tool = self.start_on_fifo(None if nameless else shim_environment("no-tmpfile"),
+                                          source=lines)
+                tool.send_signal(sig)
+                tool.wait(timeout=30)
+                self.assertEqual(tool.returncode, -sig)
+                self.assertEqual(self.listing(), ["in.fifo", "out.plu"])
+                self.assertEqual((self.dir / "out.plu").read_bytes(), OLD)
 
     def test_a_killed_conversions_temporary_file_is_removed_by_the_next_one(self):
         if not pathlib.Path("/proc/self/fd").is_dir():

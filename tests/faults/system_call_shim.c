@@ -8,6 +8,8 @@
  *                                closes it and fails with EIO
  *   PLUCONV_SHIM=write-nothing   a write to a regular file writes nothing
  *                                and returns 0, however often it is asked
+ *   PLUCONV_SHIM=fail-write      the writes to regular files after the first
+ *                                PLUCONV_SHIM_WRITES fail with EIO
  *   PLUCONV_SHIM=fail-stat       stat, lstat and fstatat fail with EIO
  *   PLUCONV_SHIM=no-tmpfile      O_TMPFILE is refused, as by a file system
  *                                without it
@@ -80,6 +82,15 @@ int close(int fd) {
 
 ssize_t write(int fd, const void* data, size_t size) {
     if (fd > 2 && Mode("write-nothing") && IsRegular(fd)) return 0;
+    if (fd > 2 && Mode("fail-write") && IsRegular(fd)) {
+        /* Writes come from the conversion's threads one at a time, in turn. */
+        static long writes;
+        const char* allowed = getenv("PLUCONV_SHIM_WRITES");
+        if (__atomic_fetch_add(&writes, 1, __ATOMIC_SEQ_CST) >= atol(allowed ? allowed : "0")) {
+            errno = EIO;
+            return -1;
+        }
+    }
     return NEXT(write)(fd, data, size);
 }
 

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,13 +184,14 @@ std::ptrdiff_t ReadSome(Handle file, char* buffer, std::size_t size) {
     }
 }
 
-bool WriteAll(Handle file, const char* data, std::size_t size) {
-    PipeSignalHeld held;
+bool WriteAll(Handle file, const char* data, std::size_t size, bool madeFile) {
+    std::optional<PipeSignalHeld> held;
+    if (!madeFile) held.emplace();
     while (size > 0) {
         const ssize_t n = write(Fd(file), data, size);
         if (n < 0) {
             if (errno == EINTR) continue;
-            if (errno == EPIPE) held.Raised();
+            if (errno == EPIPE && held) held->Raised();
             return false;
         }
         if (n == 0) {

@@ -173,7 +173,7 @@ std::ptrdiff_t ReadSome(Handle file, char* buffer, std::size_t size) {
     return GetLastError() == ERROR_BROKEN_PIPE ? 0 : -1;
 }
 
-bool WriteAll(Handle file, const char* data, std::size_t size) {
+bool WriteAll(Handle file, const char* data, std::size_t size, bool /*madeFile*/) {
     while (size > 0) {
         DWORD written = 0;
         if (!WriteFile(Native(file), data, TransferSize(size), &written, nullptr)) return false;

@@ -16,8 +16,10 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "convert/plu_converter.h"
+#include "support/case_name.h"
 #include "support/file_bytes.h"
 #include "support/posix_only.h"
 #include "support/temp_dir.h"
@@ -247,6 +249,139 @@ TEST_F(ConversionFiles, TheSourceMayBeTheOutput) {
     // The source is read whole before the output takes its place.
     ASSERT_EQ(Convert(source, source), 0);
     EXPECT_EQ(test::ReadFileBytes(source).size(), 25u + 15u + 68u);
+}
+
+// How a conversion writes its output: bytes, room written in place (some of
+// it taken back), and a patch of bytes written before.
+struct OutputCall {
+    enum Kind { kWrite, kExtend, kPatch } kind;
+    std::size_t size;
+    std::size_t times = 1;
+    std::size_t unextend = 0;  // kExtend: bytes taken back after each
+    std::int64_t at = 0;       // kPatch: where
+};
+
+struct WriteCase {
+    const char* what;
+    std::vector<OutputCall> calls;
+};
+
+// Bytes that tell one place of the output from another.
+std::string Bytes(std::size_t size, std::size_t seed) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>('!' + (seed * 31 + i * 7) % 90);
+    return bytes;
+}
+
+// Makes the calls on `out`, and gives the bytes they must leave.
+std::string MakeCalls(OutputFile& out, const std::vector<OutputCall>& calls) {
+    std::string expected;
+    std::size_t seed = 0;
+    for (const OutputCall& call : calls) {
+        for (std::size_t n = 0; n < call.times; ++n, ++seed) {
+            const std::string bytes = Bytes(call.size, seed);
+            switch (call.kind) {
+                case OutputCall::kWrite:
+                    out.Write(bytes);
+                    expected += bytes;
+                    break;
+                case OutputCall::kExtend:
+                    std::memcpy(out.Extend(call.size), bytes.data(), call.size);
+                    out.Unextend(call.unextend);
+                    expected += bytes.substr(0, call.size - call.unextend);
+                    break;
+                case OutputCall::kPatch: {
+                    const std::int64_t end = out.Tell();
+                    out.Seek(call.at);
+                    out.Write(bytes);
+                    out.Seek(end);
+                    expected.replace(static_cast<std::size_t>(call.at), call.size, bytes);
+                    break;
+                }
+            }
+        }
+    }
+    return expected;
+}
+
+class WrittenInBackground : public ::testing::TestWithParam<WriteCase> {};
+
+// The same bytes whether the full buffers are written on the output's own
+// thread from the first on, or by the caller.
+TEST_P(WrittenInBackground, LeavesTheSameBytes) {
+    test::TempDir dir;
+    for (const std::int64_t from : {std::int64_t{0}, std::int64_t{1} << 40}) {
+        SCOPED_TRACE(from);
+        const std::string path = dir / "out.bin";
+        OutputFile out;
+        out.WriteInBackgroundFrom(from);
+        ASSERT_TRUE(out.Open(path.c_str()));
+        const std::string expected = MakeCalls(out, GetParam().calls);
+        ASSERT_TRUE(out.Commit());
+        const std::string written = test::ReadFileBytes(path);
+        ASSERT_EQ(written.size(), expected.size());
+        EXPECT_TRUE(written == expected);
+    }
+}
+
+constexpr std::size_t kKiB = 1024;
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, WrittenInBackground,
+    ::testing::Values(WriteCase{"nothing", {}},
+                      WriteCase{"less than a buffer", {{OutputCall::kWrite, 100 * kKiB}}},
+                      WriteCase{"small writes over many buffers",
+                                {{OutputCall::kWrite, 37, 60000}}},
+                      WriteCase{"room in place, some taken back",
+                                {{OutputCall::kExtend, 327, 8000, 5}, {OutputCall::kWrite, 3}}},
+                      WriteCase{"writes larger than a buffer",
+                                {{OutputCall::kWrite, 3},
+                                 {OutputCall::kWrite, 600 * kKiB},
+                                 {OutputCall::kWrite, 1024 * kKiB + 7},
+                                 {OutputCall::kWrite, 256 * kKiB}}},
+                      WriteCase{"a patch after buffers were handed on, and more after it",
+                                {{OutputCall::kWrite, 68, 30000},
+                                 {OutputCall::kPatch, 15, 1, 0, 16},
+                                 {OutputCall::kWrite, 68, 30000},
+                                 {OutputCall::kPatch, 15, 1, 0, 2000000}}}),
+    test::NamedByWhat{});
+
+TEST(OutputFile, AFailedWriteOnTheOutputsOwnThreadFailsTheCommit) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    OutputFile out;
+    out.WriteInBackgroundFrom(0);
+    ASSERT_TRUE(out.Open("/dev/full"));
+    for (int n = 0; n < 40000; ++n) out.Write(Bytes(68, 0));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(std::string(out.FailedOperation()), "write");
+    EXPECT_EQ(out.Error(), ENOSPC);
+}
+
+// Outputs of their own on many threads at once, each with its own writer.
+TEST(OutputFile, OutputsWrittenInBackgroundOnManyThreadsAtOnce) {
+    test::TempDir dir;
+    constexpr int kThreads = 8;
+    std::vector<std::string> expected(kThreads);
+    std::vector<char> committed(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            OutputFile out;
+            out.WriteInBackgroundFrom(0);
+            const std::string path = dir / ("out" + std::to_string(t));
+            if (!out.Open(path.c_str())) return;
+            expected[t] =
+                MakeCalls(out, {{OutputCall::kWrite, static_cast<std::size_t>(61 + t), 20000},
+                                {OutputCall::kPatch, 9, 1, 0, 100}});
+            committed[t] = out.Commit();
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_TRUE(committed[t]) << t;
+        EXPECT_TRUE(test::ReadFileBytes(dir / ("out" + std::to_string(t))) == expected[t]) << t;
+    }
 }
 
 TEST(OutputFile, NothingAppearsUntilCommitAndADroppedOutputLeavesNothing) {

@@ -39,16 +39,35 @@ void ExpectSameFields(const PluFields& fast, const PluFields& exact, const std::
     EXPECT_EQ(fast.text, exact.text);
 }
 
-// Whatever the fast scan takes, both exact scans read the same.
+using Scan = bool (*)(std::string_view, PluFields&, ScanEnd*);
+
+// Where the single pass takes the line, the exact scan reads the same
+// values and ends where the single pass says it does.
+void ExpectSameAs(Scan exactScan, const PluFields& fast, const ScanEnd& fastEnd,
+                  const std::string& line) {
+    PluFields exact;
+    ScanEnd end;
+    ASSERT_TRUE(exactScan(line, exact, &end)) << line;
+    ExpectSameFields(fast, exact, line);
+    EXPECT_EQ(fastEnd.fieldsStored, end.fieldsStored) << line;
+    EXPECT_EQ(fastEnd.stoppedAt, end.stoppedAt) << line;
+    EXPECT_EQ(fastEnd.numericEnd, end.numericEnd) << line;
+}
+
+// Whatever the common pass takes, both exact scans read the same, and the
+// tolerant pass takes it too; whatever the tolerant pass takes, the tolerant
+// scan reads the same.
 void ExpectAgreement(const std::string& line) {
     PluFields fast;
-    if (!FastScanPluLine(line, fast)) return;
+    const FastScan common = FastScanPluLine(line, fast);
+    if (common) {
+        ExpectSameAs(ScanPluLine, fast, common.End(), line);
+        ExpectSameAs(ScanPluLinePlain, fast, common.End(), line);
+    }
     PluFields tolerant;
-    ASSERT_TRUE(ScanPluLine(line, tolerant)) << line;
-    ExpectSameFields(fast, tolerant, line);
-    PluFields plain;
-    ASSERT_TRUE(ScanPluLinePlain(line, plain)) << line;
-    ExpectSameFields(fast, plain, line);
+    const FastScan taken = FastScanPluLineTolerant(line, tolerant);
+    EXPECT_TRUE(taken || !common) << line;
+    if (taken) ExpectSameAs(ScanPluLine, tolerant, taken.End(), line);
 }
 
 TEST(FastPluScan, TakesAndAgreesOnGeneratedLines) {
@@ -74,7 +93,9 @@ class FallsBack : public ::testing::TestWithParam<Line> {};
 
 TEST_P(FallsBack, ToTheExactScan) {
     PluFields fields;
-    EXPECT_FALSE(FastScanPluLine(GetParam().line, fields)) << GetParam().line;
+    EXPECT_FALSE(static_cast<bool>(FastScanPluLine(GetParam().line, fields))) << GetParam().line;
+    EXPECT_FALSE(static_cast<bool>(FastScanPluLineTolerant(GetParam().line, fields)))
+        << GetParam().line;
 }
 
 const std::string kTail = ",0,0,0,0,0,0,0,0,0,Apples";
@@ -82,9 +103,11 @@ const std::string kTail = ",0,0,0,0,0,0,0,0,0,Apples";
 INSTANTIATE_TEST_SUITE_P(
     Lines, FallsBack,
     ::testing::Values(
-        Line{"a space", "12, 42,0,9.99" + kTail}, Line{"a sign", "12,-42,0,9.99" + kTail},
-        Line{"a plus", "12,+42,0,9.99" + kTail}, Line{"a tab", "12,42\t,0,9.99" + kTail},
-        Line{"an empty field", "12,,0,9.99" + kTail},
+        Line{"a space inside a number", "12,4 2,0,9.99" + kTail},
+        Line{"a space before a point", "12,42,0,9 .99" + kTail},
+        Line{"a point alone between spaces", "12,42,0, . " + kTail},
+        Line{"a sign", "12,-42,0,9.99" + kTail}, Line{"a plus", "12,+42,0,9.99" + kTail},
+        Line{"a tab", "12,42\t,0,9.99" + kTail}, Line{"a tab in front", "12,\t42,0,9.99" + kTail},
         Line{"a letter", "12,46000000000A9,0,9.99" + kTail},
         Line{"a decimal point in an integer", "12.5,42,0,9.99" + kTail},
         Line{"ten digit PLU", "2147483648,42,0,9.99" + kTail},
@@ -92,23 +115,85 @@ INSTANTIATE_TEST_SUITE_P(
         Line{"an exponent", "12,42,0,1e3" + kTail},
         Line{"eight significant digits", "12,42,0,12345.678" + kTail},
         Line{"eleven decimals", "12,42,0,0.00000000001" + kTail},
+        Line{"eleven decimals and a zero", "12,42,0,0.000000000010" + kTail},
+        Line{"eight significant digits and zeros", "12,42,0,12345.67800" + kTail},
         Line{"a point alone", "12,42,0,." + kTail}, Line{"two points", "12,42,0,1.2.3" + kTail},
         Line{"twelve commas", "12,42,0,9.99,0,0,0,0,0,0,0,0,0"}, Line{"an empty line", ""},
         Line{"ends in a point", "12,42,0,9."}),
+    test::NamedByWhat{});
+
+// What a hand-edited or exported file holds, in lines both single passes take
+// and both exact scans read alike.
+class TakesTheForm : public ::testing::TestWithParam<Line> {};
+
+TEST_P(TakesTheForm, AsBothExactScansReadIt) {
+    PluFields fields;
+    EXPECT_TRUE(static_cast<bool>(FastScanPluLine(GetParam().line, fields))) << GetParam().line;
+    EXPECT_TRUE(static_cast<bool>(FastScanPluLineTolerant(GetParam().line, fields)))
+        << GetParam().line;
+    ExpectAgreement(GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TakesTheForm,
+    ::testing::Values(Line{"spaces after every comma",
+                           "12, 4600000000009, 0, 9.99, 0, 0, 0, 0, 0, 2.5, 1, 0, 1, Apples"},
+                      Line{"a space in front of the PLU number", " 12,42,0,9.99" + kTail},
+                      Line{"a space in front of a long item code",
+                           "12, 1234567890123,0,9.99" + kTail},
+                      Line{"a space in front of a lone digit", "12,42,0, 9" + kTail},
+                      Line{"padded text", "12,42,0,9.99,0,0,0,0,0,0,0,0,0,   Apples   "},
+                      Line{"a trailing fourteenth comma", "12,42,0,9.99" + kTail + ","},
+                      Line{"text after a fourteenth comma", "12,42,0,9.99" + kTail + ",kg,extra"},
+                      Line{"CR LF", "12,42,0,9.99" + kTail + "\r"},
+                      Line{"ten decimals", "12,42,0,0.0000000001" + kTail},
+                      Line{"ten decimals, zeros last", "12,42,0,9.9900000000" + kTail},
+                      Line{"twelve decimals, zeros last", "12,42,0,1.250000000000" + kTail},
+                      Line{"zeros after a long value", "12,42,0,1234567.000" + kTail},
+                      Line{"only zeros", "12,42,0,0.000000000000000" + kTail},
+                      Line{"ends in a space", "12,42,0,9.99,0,0,0,0,0,0,0,0,0, "}),
+    test::NamedByWhat{});
+
+// Lines the plain scan stops in but the tolerant scan reads whole: only the
+// tolerant pass takes them.
+class TakesForTheTolerantScan : public ::testing::TestWithParam<Line> {};
+
+TEST_P(TakesForTheTolerantScan, Alone) {
+    PluFields fields;
+    EXPECT_FALSE(static_cast<bool>(FastScanPluLine(GetParam().line, fields))) << GetParam().line;
+    EXPECT_TRUE(static_cast<bool>(FastScanPluLineTolerant(GetParam().line, fields)))
+        << GetParam().line;
+    ExpectAgreement(GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TakesForTheTolerantScan,
+    ::testing::Values(
+        Line{"an empty field", "12,,0,9.99" + kTail},
+        Line{"an empty price", "12,42,0,,0,0,0,0,0,0,0,0,0,Apples"},
+        Line{"an empty last field", "12,42,0,9.99,0,0,0,0,0,0,0,0,,Apples"},
+        Line{"a field of spaces", "12,42,   ,9.99" + kTail},
+        Line{"a space before a comma", "12 ,42,0,9.99" + kTail},
+        Line{"spaces around every field",
+             " 12 , 4600000000009 , 0 , 9.99 , 0 , 0 , 0 , 0 , 0 , 2.5 , 1 , 0 , 1 , Apples"},
+        Line{"a space after a long item code", "12,1234567890123 ,0,9.99" + kTail},
+        Line{"a space after a decimal", "12,42,0,9.99 " + kTail}),
     test::NamedByWhat{});
 
 // Every prefix of common lines, each alone in memory of its own size, so
 // that a read past its end shows under AddressSanitizer: the walk must stop
 // where the line does, whatever field it is in.
 TEST(FastPluScan, NeverReadsPastTheLine) {
-    for (const std::string full : {"12,4000000000000,5,1845.68,0,12,0,34,58,250,0,1,0,Pears",
-                                   "123456,1,22,3.,4,5,6,7,8,9.5,1,1,1,x"}) {
+    for (const std::string full :
+         {"12,4000000000000,5,1845.68,0,12,0,34,58,250,0,1,0,Pears",
+          "123456,1,22,3.,4,5,6,7,8,9.5,1,1,1,x",
+          " 12 , 4000000000000 ,  , 1.2500000000 , , 0, 1 ,,,  ,,,, x ,y\r"}) {
         for (std::size_t size = 0; size <= full.size(); ++size) {
             const auto bytes = std::make_unique<char[]>(size);
             std::copy_n(full.data(), size, bytes.get());
             const std::string_view line(bytes.get(), size);
             PluFields fields;
-            if (FastScanPluLine(line, fields)) {
+            if (FastScanPluLine(line, fields) || FastScanPluLineTolerant(line, fields)) {
                 PluFields exact;
                 EXPECT_TRUE(ScanPluLine(line, exact)) << line;
             }
