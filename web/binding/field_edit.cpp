@@ -208,7 +208,8 @@ std::vector<std::uint64_t> SourceRowLines(const std::string& path, SourceEncodin
             const std::string_view line = checks.Begin(read);
             const BinaryLineKind kind = ClassifyForBinary(line);
             if (kind == BinaryLineKind::kEndOfInput) break;
-            if (kind == BinaryLineKind::kDCommand || checks.ScanArticle(line, fields, ScanPluLine))
+            if (kind == BinaryLineKind::kDCommand ||
+                checks.ScanArticle<kTolerantScan>(line, fields))
                 lines.push_back(conversion.reader.LineNumber());
         }
     });
