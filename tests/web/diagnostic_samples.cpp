@@ -52,6 +52,11 @@ struct Sample {
     SourceFormat format = SourceFormat::kSourceText;
 };
 
+std::string LfLineEnds(std::string text) {
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
 std::vector<Sample> Samples(const test::TempDir& dir) {
     std::string source;
     source += "1,2,3\r\n";
@@ -144,6 +149,14 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
          "o" + type0.substr(1)},
         {"type 0 with a mark", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
          "\xEF\xBB\xBF" + type0},
+        {"type 0 with a 207 line twice", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         type0.substr(0, line2) + type0},
+        {"type 0 with LF line ends", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         LfLineEnds(type0)},
+        {"type 0 from a 208 line", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         type0.substr(line2)},
+        {"type 0 with another article's 208 line", WebConversion::kScaleTextToSource,
+         SourceEncoding::kBytes, type0.substr(0, line2) + type0.substr(line4)},
         {"type 0 with a comma", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
          test::ReadFileBytes(dir / "comma.type0.txt")},
         {"spreadsheet", WebConversion::kToBinary, SourceEncoding::kBytes, sheet,
@@ -194,9 +207,16 @@ int main() {
     damaged[damaged.find("Apples") + 28] = '#';
     std::string comma = binary;
     comma[comma.find("Apples")] = ',';
+    // A negative PLU number, and a price in hundredths that no single-precision decimal gives.
+    const std::size_t record = binary.find("Apples") - 17;
+    std::string negative = binary;
+    negative.replace(record, 4, "\xFF\xFF\xFF\xFF");
+    std::string price = binary;
+    price.replace(record + 46, 4, "\x01\xE1\xF5\x05");  // 100000001
     for (const auto& [name, bytes] :
          {std::pair{"binary cut", binary.substr(0, binary.size() - 10)},
-          std::pair{"binary damaged", damaged}, std::pair{"binary comma", comma}}) {
+          std::pair{"binary damaged", damaged}, std::pair{"binary comma", comma},
+          std::pair{"binary negative PLU", negative}, std::pair{"binary price", price}}) {
         test::WriteFileBytes(dir / "input.plu", bytes);
         const web::BinaryTable table(dir / "input.plu", 100);
         if (table.Fault()) web::Print(*table.Fault(), name);
