@@ -593,7 +593,8 @@ function showEditNote(check, typed) {
     if (check.refusal) {
         parts.push(t(check.refusal, {character: check.character}));
     } else {
-        for (const d of check.diagnostics)
+        // The stored price is told below in the page's own number format.
+        for (const d of check.diagnostics.filter((d) => d.kind !== 'value-changed'))
             parts.push(`${t(`severity-${d.severity}`)}: ${diagnosticText(language, d)}.`);
         if (column === 'price') parts.push(t('edit-stored-price', {price: price(check.price)}));
         else if (check.text !== typed.trim()) parts.push(t('edit-stored-text', {text: check.text}));
