@@ -100,6 +100,8 @@ std::optional<KindMismatch> KindMismatchOf(const std::string& path, FileKind rea
 }
 
 std::optional<KindMismatch> KindMismatchIn(std::string_view head, FileKind reads) {
+    // An empty file is of no kind: every sub-command reads it.
+    if (head.empty()) return std::nullopt;
     const FileKind kind = SniffFileKind(head);
     if (kind == reads) return std::nullopt;
     const bool plain = kind != FileKind::kSource || CouldBegin(WrittenKind::kSource, head);

@@ -339,6 +339,16 @@ class FileKindTest(ToolTest):
                     self.assertEqual(self.read("new"), self.read("by path"))
                     os.remove(self.dir / "new")
 
+    def test_an_empty_file_is_of_no_kind_and_every_sub_command_reads_it(self):
+        self.write("empty", b"")
+        for name, args, _, _ in CONVERSIONS:
+            for source in ("empty", "-"):
+                with self.subTest(conversion=name, source=source):
+                    result = self.run_tool(*args, source, "new")
+                    self.assertRun(result, 0, "", b"")
+                    self.assertTrue(self.exists("new"))
+                    os.remove(self.dir / "new")
+
     def test_a_source_that_only_starts_like_scale_text_is_converted(self):
         for first in (b"REPEAT_TRS", b"0002600000 copied"):
             with self.subTest(first=first):
