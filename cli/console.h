@@ -16,6 +16,9 @@ bool WriteOutputBytes(std::string_view bytes);
 // Whether standard output is a terminal, which binary data would only garble.
 bool StandardOutputIsTerminal();
 
+// Standard error is a terminal (a console on Windows), where a person reads it.
+bool ErrorIsTerminal();
+
 // The library's message (Windows-1251) on standard error.
 void ShowMessageOnConsole(void* context, std::string_view text);
 

@@ -108,9 +108,16 @@ CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std:
         ->type_name("0|1");
 }
 
+// A forward conversion reads its source's texts as `auto` finds them; the
+// read-back writes Windows-1251 unless told otherwise.
 CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding,
-                               const std::string& description) {
-    return AddChoiceOption(command, "--encoding", encoding, description, {"windows-1251", "utf-8"});
+                               const std::string& description, bool forward) {
+    if (!forward)
+        return AddChoiceOption(command, "--encoding", encoding, description,
+                               {"windows-1251", "utf-8"});
+    encoding = "auto";
+    return AddChoiceOption(command, "--encoding", encoding, description,
+                           {"auto", "windows-1251", "utf-8"});
 }
 
 // --separator and --decimal-comma, for reading and for writing a spreadsheet.
@@ -124,6 +131,12 @@ void AddDialectOptions(CLI::App& command, std::string& separator, bool& decimalC
                      "the separator is not ',')");
 }
 
+// An encoding named by the user; `auto` leaves a spreadsheet's to be found
+// from its cells, as no --encoding does.
+bool EncodingGiven(const CLI::Option& encoding) {
+    return encoding.count() > 0 && encoding.as<std::string>() != "auto";
+}
+
 // --from and the spreadsheet's dialect, and whether --encoding was given.
 void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormatArguments& format) {
     AddChoiceOption(command, "--from", format.from,
@@ -132,7 +145,7 @@ void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormat
                     {"source", "csv"});
     AddDialectOptions(command, format.separator, format.decimalComma);
     command.parse_complete_callback(
-        [encoding, &format] { format.encodingGiven = encoding->count() > 0; });
+        [encoding, &format] { format.encodingGiven = EncodingGiven(*encoding); });
 }
 
 struct FileArgument {
@@ -151,8 +164,9 @@ struct ConversionCommand {
 };
 
 constexpr const char* kSourceEncoding =
-    "how the source's texts are written: windows-1251 (the scale's bytes, as they stand) or "
-    "utf-8 (converted for the scale); a spreadsheet's are found from the file when not given";
+    "how the source's texts are written: auto (UTF-8 when the first line with a byte above 0x7F "
+    "is UTF-8, else the bytes as they stand; a spreadsheet's are found from its cells), "
+    "windows-1251 (the scale's bytes, as they stand) or utf-8 (converted for the scale)";
 constexpr const char* kSourceForce =
     "convert a file of another kind given as source (a binary PLU file, scale text, a "
     "spreadsheet's CSV), and replace an existing file that is not of the kind written";
@@ -182,8 +196,8 @@ constexpr ConversionCommand kConversions[] = {
      {"SOURCE",
       "PLU source text file to write, - for standard output; its numbers are padded to "
       "their columns, as scale text holds them (\"     1,2170000000015, 2,...\")"},
-     "how to write the source's texts: windows-1251 (the scale's bytes, as they stand) or "
-     "utf-8 (converted from them)",
+     "how the texts written are encoded: windows-1251 (the scale's bytes, as they stand) or "
+     "utf-8",
      "convert a file of another kind given as scale text, and replace an existing file that is "
      "not PLU source text"},
     {Conversion::kImport,
@@ -203,24 +217,21 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
         ->required();
     command->add_option(conversion.output.name, args->output, conversion.output.description)
         ->required();
-    auto* quiet =
-        command->add_flag("-q,--quiet", args->quiet, "show errors only, no warnings or notes");
-    // Articles and commands are counted as source text is read.
-    if (conversion.conversion != Conversion::kFromScaleText)
-        command
-            ->add_flag("-v,--verbose", args->verbose,
-                       "say what was converted: the lines read, the articles, commands and lines "
-                       "skipped, and the warnings")
-            ->excludes(quiet);
+    command->add_flag("-q,--quiet", args->quiet, "show errors only, no warnings or notes");
     command->add_flag("--strict", args->strict,
                       "treat any warning as a failure: exit 3 and write no output file");
     command->add_flag("-f,--force", args->force, conversion.force);
-    CLI::Option* encoding = AddEncodingOption(*command, args->encoding, conversion.encoding);
+    command->add_flag("-v,--verbose", args->verbose,
+                      "say what was converted even when standard error is not a terminal");
+    command->add_flag("--allow-empty", args->allowEmpty,
+                      "write the output even when an input of something gives no record or line");
+    CLI::Option* encoding = AddEncodingOption(*command, args->encoding, conversion.encoding,
+                                              conversion.conversion != Conversion::kFromScaleText);
     if (conversion.conversion == Conversion::kImport) {
         args->format.from = "csv";
         AddDialectOptions(*command, args->format.separator, args->format.decimalComma);
         command->parse_complete_callback(
-            [encoding, args] { args->format.encodingGiven = encoding->count() > 0; });
+            [encoding, args] { args->format.encodingGiven = EncodingGiven(*encoding); });
     } else if (conversion.conversion != Conversion::kFromScaleText) {
         AddInputFormatOptions(*command, encoding, args->format);
     }
@@ -237,12 +248,24 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
         "check", "Check PLU source text for a conversion, without writing anything");
     command->add_option("SOURCE", args->source, "PLU source text file, - for standard input")
         ->required();
-    AddChoiceOption(*command, "--for", args->target,
-                    "the conversion to check for: binary, or scale text type 0 or 1",
-                    {"binary", "0", "1"});
-    command->add_flag("-q,--quiet", args->quiet, "show errors only; the exit status still tells");
-    AddInputFormatOptions(*command, AddEncodingOption(*command, args->encoding, kSourceEncoding),
-                          args->format);
+    command
+        ->add_option("--for", args->target,
+                     "the conversion to check for: binary, or scale text type 0 or 1")
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return value == "binary" || IsDecimalInteger(value)
+                           ? std::string()
+                           : "neither binary nor a decimal integer: '" + value + "'";
+            },
+            ""))
+        ->type_name("binary|0|1")
+        ->capture_default_str();
+    command->add_flag("-q,--quiet", args->quiet,
+                      "show errors only, and nothing when clean; the exit status still tells");
+    command->add_flag("--strict", args->strict,
+                      "as without it: a warning or an error fails (exit 3), a note never does");
+    AddInputFormatOptions(
+        *command, AddEncodingOption(*command, args->encoding, kSourceEncoding, true), args->format);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 

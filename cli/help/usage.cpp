@@ -25,10 +25,11 @@ constexpr ExitStatus kExitStatuses[] = {
      "as output, binary data for a terminal), or a spreadsheet cannot be converted\n"
      "(no pluno or price column, an unclosed quote, an item code in scientific\n"
      "notation)"},
-    {kExitWrongScaleType, "a scale type other than 0 or 1"},
+    {kExitWrongScaleType, "a scale type other than 0 or 1, given to --type or check --for"},
     {kExitReported,
-     "check reported something, --strict met a warning, or dump found a fault (or,\n"
-     "with --format source, a record that no source line gives back)"},
+     "check reported a warning or an error, --strict met a warning, a conversion\n"
+     "gave nothing from an input of something, or dump found a fault (or, with\n"
+     "--format source, a record that no source line gives back)"},
     {kExitDiffers, "dump --diff found differences"},
     {kExitUsage, "a usage error"},
 };

@@ -97,30 +97,37 @@ Type0ReadBack::Step Type0ReadBack::Take(const ReadBackLine& line, std::uint64_t 
         const bool partner = (first.kind == ReadBackKind::kArticle207)
                                  ? line.kind == ReadBackKind::kArticle208
                                  : line.kind == ReadBackKind::kCommand208;
-        const std::string what =
-            first.kind == ReadBackKind::kArticle207 ? "the article" : "the command";
+        const std::string record = first.kind == ReadBackKind::kArticle207 ? "article" : "command";
+        const std::string at = std::to_string(first.line);
         if (!partner) {
-            return Stop("a line of " + Characters(length) + " where the 208 line of " + what +
-                        " on line " + std::to_string(first.line) + " belongs");
+            return Stop("a line of " + Characters(length) + " where the 208 line of the " + record +
+                            " on line " + at + " belongs",
+                        {{"stop", "not-the-208-line"},
+                         {"length", std::to_string(length)},
+                         {"record", record},
+                         {"at", at}});
         }
         if (line.allPlus != first.allPlus || line.number != first.number)
-            return Stop("a 208 line whose operation or PLU number differs from that of " + what +
-                        "'s 207 line on line " + std::to_string(first.line));
+            return Stop("a 208 line whose operation or PLU number differs from that of the " +
+                            record + "'s 207 line on line " + at,
+                        {{"stop", "208-differs"}, {"record", record}, {"at", at}});
         return first.kind == ReadBackKind::kArticle207 ? Step::kArticle : Step::kCommand;
     }
     if (is207) {
-        if (!terminated) return Stop("a 207 line without a line end");
+        if (!terminated) return Stop("a 207 line without a line end", {{"stop", "207-unended"}});
         waiting_ = Waiting207{lineNumber, line.kind, line.allPlus, std::string(line.number)};
         return Step::kWaits;
     }
-    if (is208) return Stop("a 208 line with no 207 line before it");
+    if (is208) return Stop("a 208 line with no 207 line before it", {{"stop", "208-alone"}});
     if (line.kind == ReadBackKind::kPassThrough || line.kind == ReadBackKind::kKeyword)
         return Step::kCopy;
-    return Stop("a line of " + Characters(length) + " that type 0 does not write");
+    return Stop("a line of " + Characters(length) + " that type 0 does not write",
+                {{"stop", "unknown-line"}, {"length", std::to_string(length)}});
 }
 
-Type0ReadBack::Step Type0ReadBack::Stop(std::string reason) {
+Type0ReadBack::Step Type0ReadBack::Stop(std::string reason, DiagnosticValues values) {
     reason_ = std::move(reason);
+    values_ = std::move(values);
     return Step::kStop;
 }
 

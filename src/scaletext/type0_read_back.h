@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/diagnostics.h"
+
 namespace pluconv {
 
 // The lines of type-0 scale text that read back into source lines, told
@@ -66,6 +68,9 @@ public:
     // What the line it stopped at is: "a line of 190 characters that type 0
     // does not write".
     const std::string& StopReason() const { return reason_; }
+    // The same as values, for a reader that words it itself: "stop" names
+    // the case, with "length", "record" and "at" (a line number) as it has them.
+    const DiagnosticValues& StopValues() const { return values_; }
 
 private:
     struct Waiting207 {
@@ -75,10 +80,11 @@ private:
         std::string number;
     };
 
-    Step Stop(std::string reason);
+    Step Stop(std::string reason, DiagnosticValues values);
 
     std::optional<Waiting207> waiting_;
     std::string reason_;
+    DiagnosticValues values_;
 };
 
 }  // namespace pluconv

@@ -17,7 +17,9 @@ import shlex
 import subprocess
 import sys
 
-COMMON = {"-h", "--help", "-q", "--quiet", "--strict", "-f", "--force", "--encoding"}
+COMMON = {"-h", "--help", "-q", "--quiet", "--strict", "--encoding"}
+# What every conversion takes beside COMMON.
+CONVERSION = COMMON | {"-f", "--force", "-v", "--verbose", "--allow-empty"}
 DIALECT = {"--separator", "--decimal-comma"}
 # What the forward conversions and check take for a spreadsheet given as input.
 INPUT_FORMAT = {"--from"} | DIALECT
@@ -25,11 +27,11 @@ INPUT_FORMAT = {"--from"} | DIALECT
 # Each sub-command and the options that it takes.
 OPTIONS = {
     "": {"-h", "--help", "-V", "--version"},
-    "to-binary": COMMON | INPUT_FORMAT | {"-v", "--verbose"},
-    "to-scale-text": COMMON | INPUT_FORMAT | {"-v", "--verbose", "--type"},
-    "from-scale-text": COMMON,
-    "import": COMMON | DIALECT | {"-v", "--verbose"},
-    "check": {"-h", "--help", "-q", "--quiet", "--for", "--encoding"} | INPUT_FORMAT,
+    "to-binary": CONVERSION | INPUT_FORMAT,
+    "to-scale-text": CONVERSION | INPUT_FORMAT | {"--type"},
+    "from-scale-text": CONVERSION,
+    "import": CONVERSION | DIALECT,
+    "check": COMMON | INPUT_FORMAT | {"--for"},
     "dump": {"-h", "--help", "--diff", "--scale-text", "--format", "--codepage", "--bom"} | DIALECT,
 }
 
@@ -42,8 +44,10 @@ CASES = [
     (["pluconv", "from"], {"from-scale-text"}),
     (["pluconv", "to-scale-text", "--t"], {"--type"}),
     (["pluconv", "to-scale-text", "--type", ""], {"0", "1"}),
-    (["pluconv", "to-binary", "--encoding", ""], {"windows-1251", "utf-8"}),
-    (["pluconv", "from-scale-text", "--encoding", "u"], {"utf-8"}),
+    (["pluconv", "to-binary", "--encoding", ""], {"auto", "windows-1251", "utf-8"}),
+    (["pluconv", "check", "--encoding", "a"], {"auto"}),
+    (["pluconv", "from-scale-text", "--encoding", ""], {"windows-1251", "utf-8"}),
+    (["pluconv", "to-binary", "--al"], {"--allow-empty"}),
     (["pluconv", "check", "--for", ""], {"binary", "0", "1"}),
     (["pluconv", "dump", "--format", ""], {"table", "source", "json", "csv", "spreadsheet"}),
     (["pluconv", "dump", "--format", "s"], {"source", "spreadsheet"}),
@@ -82,11 +86,13 @@ def rejection(tool, command, option):
     return said if "unknown option" in said or "not expected" in said else None
 
 
-CHOICES = {"--encoding": {"windows-1251", "utf-8"}, "--type": {"0", "1"},
+CHOICES = {"--encoding": {"auto", "windows-1251", "utf-8"}, "--type": {"0", "1"},
            "--for": {"binary", "0", "1"},
            "--format": {"table", "source", "json", "csv", "spreadsheet"},
            "--codepage": {"1251", "866"}, "--from": {"source", "csv"},
            "--separator": {",", ";", "tab"}}
+# Where a sub-command's values are not those of CHOICES.
+COMMAND_CHOICES = {("from-scale-text", "--encoding"): {"windows-1251", "utf-8"}}
 
 
 def fish_problems(tool):
@@ -106,12 +112,16 @@ def fish_problems(tool):
                  for flag, name in zip(words, words[1:]) if flag in ("-s", "-l")]
         found[command] |= set(names)
         if "-a" in words and names:
-            values[names[-1]] = set(words[words.index("-a") + 1].split())
+            values[command, names[-1]] = set(words[words.index("-a") + 1].split())
     problems = ["fish offers %s for %r, expected %s" % (sorted(found[c]), c, sorted(o))
                 for c, o in OPTIONS.items() if found[c] != o]
-    problems += ["fish offers %s for %s, expected %s" % (sorted(values.get(o, set())), o,
-                                                          sorted(v))
-                 for o, v in CHOICES.items() if values.get(o) != v]
+    for command, options in OPTIONS.items():
+        for option in sorted(options & CHOICES.keys()):
+            expected = COMMAND_CHOICES.get((command, option), CHOICES[option])
+            if values.get((command, option)) != expected:
+                problems.append("fish offers %s for %s %s, expected %s" % (
+                    sorted(values.get((command, option), set())), command, option,
+                    sorted(expected)))
     return problems
 
 

@@ -74,7 +74,8 @@ class ManualPage(unittest.TestCase):
         self.assertEqual(lines, examples)
 
     def test_each_option_is_shown_with_its_values(self):
-        for words in ["--encoding windows-1251|utf-8", "--type 0|1", "--for binary|0|1",
+        for words in ["--encoding auto|windows-1251|utf-8", "--encoding windows-1251|utf-8",
+                      "--type 0|1", "--for binary|0|1", "--allow-empty",
                       "--format table|source|json|csv|spreadsheet", "--codepage 1251|866",
                       "--from source|csv", "--separator ,|;|tab", "--decimal-comma", "--bom",
                       "--diff A B",
