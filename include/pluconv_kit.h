@@ -3,9 +3,10 @@
  * pluconv kit: everything the pluconv tool does, for host programs.
  *
  * A second library beside the one-export pluconv library: it converts PLU
- * source text to the binary PLU file or to scale text and scale text back to
- * source text, between files or in memory; it checks a source, reads a
- * binary PLU file record by record and compares two of them.
+ * source text or a spreadsheet's CSV to the binary PLU file or to scale text
+ * and scale text back to source text, between files or in memory; it checks
+ * a source, reads a binary PLU file record by record and compares two of
+ * them.
  *
  * Every text the kit takes or gives is UTF-8, paths included (on Windows
  * the kit opens files through the system's wide calls). No call throws,
@@ -28,7 +29,7 @@
 /* The kit's version: the major number changes with the ABI, and is the
  * shared library's soname number (libpluconv-kit.so.1). */
 #define PLUCONV_KIT_VERSION_MAJOR 1
-#define PLUCONV_KIT_VERSION_MINOR 0
+#define PLUCONV_KIT_VERSION_MINOR 1
 #define PLUCONV_KIT_VERSION_PATCH 0
 /* 10000 * major + 100 * minor + patch, as pluconv_version() returns it. */
 #define PLUCONV_KIT_VERSION_NUMBER                                         \
@@ -89,17 +90,23 @@ typedef struct pluconv_error {
 #define PLUCONV_TO_SCALE_TEXT 1   /* source text to scale text of type 0 or 1 */
 #define PLUCONV_FROM_SCALE_TEXT 2 /* type-0 scale text back to source text */
 
-/* The input's format. CSV is not in this build yet: it fails with result 1. */
-#define PLUCONV_FORMAT_SOURCE 0
-#define PLUCONV_FORMAT_CSV 1
-/* The CSV dialects. */
-#define PLUCONV_CSV_COMMA 0
-#define PLUCONV_CSV_SEMICOLON 1
+/* The input's format, for PLUCONV_TO_BINARY and PLUCONV_TO_SCALE_TEXT. */
+#define PLUCONV_FORMAT_SOURCE 0 /* PLU source text */
+#define PLUCONV_FORMAT_CSV 1    /* a spreadsheet's CSV with a header row, as pluconv --from csv */
+/* A CSV's separator, as its character. PLUCONV_CSV_FOUND finds it from the
+ * first line: a "sep=" line, or the most used of the three. */
+#define PLUCONV_CSV_FOUND 0
+#define PLUCONV_CSV_COMMA ','
+#define PLUCONV_CSV_SEMICOLON ';'
+#define PLUCONV_CSV_TAB '\t'
 
-/* How the source's texts are written. Auto is not in this build yet: it
- * fails with result 1. */
+/* How the source's texts are written. */
 #define PLUCONV_ENCODING_WINDOWS_1251 0 /* the scale's bytes, as they stand */
 #define PLUCONV_ENCODING_UTF8 1         /* converted for the scale */
+/* CSV input only: UTF-8 when the file starts with a byte-order mark or its
+ * first line of non-ASCII bytes is valid UTF-8, else the scale's bytes; the
+ * tool's rule when --encoding is not given. With source text it fails with
+ * result 1. A CSV's byte-order mark means UTF-8 whatever the encoding. */
 #define PLUCONV_ENCODING_AUTO 2
 
 /* Severities and kinds of diagnostics. The kinds' numbers and names stay
@@ -173,11 +180,11 @@ typedef void(PLUCONV_KIT_CALL* pluconv_diagnostic_callback)(const pluconv_diagno
  * larger one, from a newer header, is read as far as this library knows. */
 typedef struct pluconv_options {
     size_t size;
-    int conversion;   /* PLUCONV_TO_BINARY, ... */
-    int scale_type;   /* 0 or 1 for PLUCONV_TO_SCALE_TEXT; 0 otherwise */
-    int input_format; /* PLUCONV_FORMAT_... */
-    int csv_dialect;  /* PLUCONV_CSV_..., with PLUCONV_FORMAT_CSV */
-    int encoding;     /* PLUCONV_ENCODING_... */
+    int conversion;    /* PLUCONV_TO_BINARY, ... */
+    int scale_type;    /* 0 or 1 for PLUCONV_TO_SCALE_TEXT; 0 otherwise */
+    int input_format;  /* PLUCONV_FORMAT_... */
+    int csv_separator; /* PLUCONV_CSV_..., with PLUCONV_FORMAT_CSV */
+    int encoding;      /* PLUCONV_ENCODING_... */
     /* Non-zero: a warning or error fails the conversion with result 3 and
      * writes nothing. */
     int strict;
@@ -188,6 +195,10 @@ typedef struct pluconv_options {
     int force;
     pluconv_diagnostic_callback on_diagnostic; /* may be NULL */
     void* user;                                /* handed to on_diagnostic */
+    /* Since 1.1. With PLUCONV_FORMAT_CSV, non-zero: price and field10 take
+     * a comma for their decimal point; zero: only when the separator is not
+     * a comma. */
+    int csv_decimal_comma;
 } pluconv_options;
 
 /* Converts the file `input` into the file `output`. The output is written

@@ -3,6 +3,12 @@
 Every function takes a path (str or os.PathLike) or the file's bytes. The
 conversions write their output to a path when one is given, else return it
 as bytes. Failures raise an Error subclass with the file and the reason.
+
+The forward conversions and the check read PLU source text, or with
+input_format="csv" a spreadsheet's CSV: its separator found from the file
+unless given (",", ";" or "\t"), its decimal comma always with
+decimal_comma=True, else whenever the separator is not ",", and its
+encoding found from the file unless given.
 """
 
 from __future__ import annotations
@@ -112,7 +118,7 @@ class Difference:
 
 
 def version() -> str:
-    """The kit library's version, "1.0.0"."""
+    """The kit library's version, "1.1.0"."""
     number = _kit.library.pluconv_version()
     return "%d.%d.%d" % (number // 10000, number // 100 % 100, number % 100)
 
@@ -142,14 +148,31 @@ def _record(raw: _kit.Record) -> Union[PluRecord, Command]:
                      raw.field10, raw.flags)
 
 
+@dataclass(frozen=True)
+class _Reading:
+    """How a forward conversion or a check reads its input."""
+
+    input_format: str = "source"  # "source" or "csv"
+    separator: Optional[str] = None
+    decimal_comma: bool = False
+
+
 class _Call:
     """One call's options and the diagnostics its callback gathers. A host
     exception cannot cross the C library: it is kept and raised after."""
 
-    def __init__(self, conversion: int, scale_type: int, encoding: str, strict: bool = False,
-                 force: bool = False,
+    def __init__(self, conversion: int, scale_type: int, encoding: Optional[str],
+                 strict: bool = False, force: bool = False,
                  on_diagnostic: Optional[Callable[[Diagnostic], None]] = None,
-                 read_from: str = "", collect: bool = False) -> None:
+                 read_from: str = "", collect: bool = False,
+                 reading: Optional[_Reading] = None) -> None:
+        reading = reading or _Reading()
+        if reading.input_format not in _kit.INPUT_FORMATS:
+            raise ValueError("input_format must be one of %s" % ", ".join(_kit.INPUT_FORMATS))
+        if reading.separator not in _kit.SEPARATORS:
+            raise ValueError("separator must be None, ',', ';' or '\\t'")
+        if encoding is None:  # the tool's default: a CSV's is found from the file
+            encoding = "auto" if reading.input_format == "csv" else "windows-1251"
         if encoding not in _kit.ENCODINGS:
             raise ValueError("encoding must be one of %s" % ", ".join(_kit.ENCODINGS))
         self.diagnostics: List[Diagnostic] = []  # kept when `collect`: a check's result
@@ -159,8 +182,10 @@ class _Call:
         self.raised: Optional[BaseException] = None
         self.callback = _kit.DiagnosticCallback(self._take)  # kept alive for the call
         self.options = _kit.Options(ctypes.sizeof(_kit.Options), conversion, scale_type,
-                                    _kit.FORMAT_SOURCE, 0, _kit.ENCODINGS[encoding],
-                                    int(strict), int(force), self.callback, None)
+                                    _kit.INPUT_FORMATS[reading.input_format],
+                                    _kit.SEPARATORS[reading.separator], _kit.ENCODINGS[encoding],
+                                    int(strict), int(force), self.callback, None,
+                                    int(reading.decimal_comma))
         self.error = _kit.Error()
 
     def _take(self, pointer, _user) -> None:
@@ -185,10 +210,12 @@ class _Call:
 
 
 def _convert(conversion: int, scale_type: int, source: Source,
-             output: Union[str, "os.PathLike[str]", None], encoding: str, strict: bool,
-             force: bool, on_diagnostic) -> Optional[bytes]:
+             output: Union[str, "os.PathLike[str]", None], encoding: Optional[str],
+             strict: bool, force: bool, on_diagnostic,
+             reading: Optional[_Reading] = None) -> Optional[bytes]:
     read_from = "" if isinstance(source, (bytes, bytearray)) else os.fsdecode(source)
-    call = _Call(conversion, scale_type, encoding, strict, force, on_diagnostic, read_from)
+    call = _Call(conversion, scale_type, encoding, strict, force, on_diagnostic, read_from,
+                 reading=reading)
     options = ctypes.byref(call.options)
     error = ctypes.byref(call.error)
     if output is not None:
@@ -218,19 +245,24 @@ def _read(path: Union[str, "os.PathLike[str]"]) -> bytes:
 
 
 def to_binary(source: Source, output: Union[str, "os.PathLike[str]", None] = None, *,
-              encoding: str = "windows-1251", strict: bool = False, force: bool = False,
+              input_format: str = "source", separator: Optional[str] = None,
+              decimal_comma: bool = False, encoding: Optional[str] = None,
+              strict: bool = False, force: bool = False,
               on_diagnostic: Optional[Callable[[Diagnostic], None]] = None) -> Optional[bytes]:
-    """PLU source text to the binary PLU file: written to `output`, or returned."""
-    return _convert(_kit.TO_BINARY, 0, source, output, encoding, strict, force, on_diagnostic)
+    """PLU source text, or a spreadsheet's CSV, to the binary PLU file:
+    written to `output`, or returned."""
+    return _convert(_kit.TO_BINARY, 0, source, output, encoding, strict, force, on_diagnostic,
+                    _Reading(input_format, separator, decimal_comma))
 
 
 def to_scale_text(source: Source, output: Union[str, "os.PathLike[str]", None] = None, *,
-                  scale_type: int = 0, encoding: str = "windows-1251", strict: bool = False,
-                  force: bool = False,
+                  scale_type: int = 0, input_format: str = "source",
+                  separator: Optional[str] = None, decimal_comma: bool = False,
+                  encoding: Optional[str] = None, strict: bool = False, force: bool = False,
                   on_diagnostic: Optional[Callable[[Diagnostic], None]] = None) -> Optional[bytes]:
-    """PLU source text to scale text of type 0 or 1."""
+    """PLU source text, or a spreadsheet's CSV, to scale text of type 0 or 1."""
     return _convert(_kit.TO_SCALE_TEXT, scale_type, source, output, encoding, strict, force,
-                    on_diagnostic)
+                    on_diagnostic, _Reading(input_format, separator, decimal_comma))
 
 
 def from_scale_text(source: Source, output: Union[str, "os.PathLike[str]", None] = None, *,
@@ -242,14 +274,16 @@ def from_scale_text(source: Source, output: Union[str, "os.PathLike[str]", None]
                     on_diagnostic)
 
 
-def check(source: Source, *, target: Union[str, int] = "binary",
-          encoding: str = "windows-1251") -> List[Diagnostic]:
+def check(source: Source, *, target: Union[str, int] = "binary", input_format: str = "source",
+          separator: Optional[str] = None, decimal_comma: bool = False,
+          encoding: Optional[str] = None) -> List[Diagnostic]:
     """What a conversion for `target` ("binary", or scale type 0 or 1) would
     tell about the source, writing nothing; empty when it tells nothing."""
+    reading = _Reading(input_format, separator, decimal_comma)
     if target == "binary":
-        call = _Call(_kit.TO_BINARY, 0, encoding, collect=True)
+        call = _Call(_kit.TO_BINARY, 0, encoding, collect=True, reading=reading)
     else:
-        call = _Call(_kit.TO_SCALE_TEXT, int(target), encoding, collect=True)
+        call = _Call(_kit.TO_SCALE_TEXT, int(target), encoding, collect=True, reading=reading)
     options = ctypes.byref(call.options)
     error = ctypes.byref(call.error)
     if isinstance(source, (bytes, bytearray)):

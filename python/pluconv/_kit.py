@@ -7,12 +7,16 @@ import os
 import struct
 import sys
 
-# pluconv_kit.h's major version: a library of another one is refused.
+# pluconv_kit.h's version: a library of another major one, or of an older
+# minor one that lacks the options' later fields, is refused.
 VERSION_MAJOR = 1
+VERSION_MINOR = 1
 
 COMPLETED, FILE_FAILED, WRONG_SCALE_TYPE, REPORTED, DIFFERS = range(5)
 TO_BINARY, TO_SCALE_TEXT, FROM_SCALE_TEXT = range(3)
-FORMAT_SOURCE = 0
+INPUT_FORMATS = {"source": 0, "csv": 1}
+# A CSV's separator as pluconv_options.csv_separator takes it; None finds it.
+SEPARATORS = {None: 0, ",": ord(","), ";": ord(";"), "\t": ord("\t"), "tab": ord("\t")}
 ENCODINGS = {"windows-1251": 0, "utf-8": 1, "auto": 2}
 SEVERITIES = ("note", "warning", "error")
 RECORD_PLU, RECORD_COMMAND = range(2)
@@ -42,9 +46,10 @@ DiagnosticCallback = ctypes.CFUNCTYPE(None, ctypes.POINTER(Diagnostic), ctypes.c
 class Options(ctypes.Structure):
     _fields_ = [("size", ctypes.c_size_t), ("conversion", ctypes.c_int),
                 ("scale_type", ctypes.c_int), ("input_format", ctypes.c_int),
-                ("csv_dialect", ctypes.c_int), ("encoding", ctypes.c_int),
+                ("csv_separator", ctypes.c_int), ("encoding", ctypes.c_int),
                 ("strict", ctypes.c_int), ("force", ctypes.c_int),
-                ("on_diagnostic", DiagnosticCallback), ("user", ctypes.c_void_p)]
+                ("on_diagnostic", DiagnosticCallback), ("user", ctypes.c_void_p),
+                ("csv_decimal_comma", ctypes.c_int)]
 
 
 class Record(ctypes.Structure):
@@ -123,9 +128,10 @@ def _load() -> ctypes.CDLL:
         function.restype = result
         function.argtypes = arguments
     version = library.pluconv_version()
-    if version // 10000 != VERSION_MAJOR:
-        raise ImportError("the pluconv kit library is of version %d.%d, this package needs %d.x"
-                          % (version // 10000, version // 100 % 100, VERSION_MAJOR))
+    if version // 10000 != VERSION_MAJOR or version // 100 % 100 < VERSION_MINOR:
+        raise ImportError("the pluconv kit library is of version %d.%d, this package needs "
+                          "%d.%d or a later %d.x" % (version // 10000, version // 100 % 100,
+                                                   VERSION_MAJOR, VERSION_MINOR, VERSION_MAJOR))
     return library
 
 

@@ -58,8 +58,8 @@ bool Refused(const KitOptions& kit, const Ends& ends, pluconv_error* error) {
     if (kit.force) return false;
     const bool fromPath = ends.inputPath != nullptr;
     std::string path = fromPath ? ends.inputPath : "";
-    std::string refusal = fromPath ? KindRefusalOfPath(ends.inputPath, kit.conversion)
-                                   : KindRefusalOfBytes(ends.inputBytes, kit.conversion);
+    std::string refusal = fromPath ? KindRefusalOfPath(ends.inputPath, kit)
+                                   : KindRefusalOfBytes(ends.inputBytes, kit);
     if (refusal.empty() && ends.outputPath != nullptr) {
         path = ends.outputPath;
         refusal = ReplaceRefusalOf(ends.outputPath, kit.conversion);
@@ -74,6 +74,8 @@ ConversionOptions OptionsFor(const KitOptions& kit, const Ends& ends, KitObserve
     ConversionOptions options;
     options.observer = &observer;
     options.encoding = kit.encoding;
+    options.format = kit.format;
+    options.csv = kit.csv;
     options.pathEncoding = platform::PathEncoding::kUtf8;
     if (ends.inputPath == nullptr) {
         options.input = InputSource::kMemory;

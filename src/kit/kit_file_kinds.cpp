@@ -7,8 +7,9 @@
 namespace pluconv::kit {
 namespace {
 
-FileKind KindRead(int conversion) {
-    return conversion == PLUCONV_FROM_SCALE_TEXT ? FileKind::kScaleText0 : FileKind::kSource;
+FileKind KindRead(const KitOptions& options) {
+    if (options.conversion == PLUCONV_FROM_SCALE_TEXT) return FileKind::kScaleText0;
+    return options.format == SourceFormat::kCsv ? FileKind::kSpreadsheet : FileKind::kSource;
 }
 
 WrittenKind KindWritten(int conversion) {
@@ -56,18 +57,21 @@ std::string HeadOf(const char* path) {
 
 }  // namespace
 
-std::string KindRefusalOfBytes(std::string_view bytes, int conversion) {
-    const FileKind reads = KindRead(conversion);
+std::string KindRefusalOfBytes(std::string_view bytes, const KitOptions& options) {
+    const FileKind reads = KindRead(options);
     const FileKind kind = SniffFileKind(bytes.substr(0, kSniffedLength));
     if (kind == reads) return {};
     if (kind == FileKind::kBinary && reads == FileKind::kSource) return kBinarySourceRefusal;
-    return std::string("is ") + FileKindName(kind) + ", not " + FileKindName(reads) +
-           " (force converts it as it is)";
+    // A spreadsheet without a header row looks like source text.
+    if (kind == FileKind::kSource && reads == FileKind::kSpreadsheet) return {};
+    const bool csvAsSource = kind == FileKind::kSpreadsheet && reads == FileKind::kSource;
+    return std::string("is ") + FileKindName(kind) + ", not " + FileKindName(reads) + " (" +
+           (csvAsSource ? "PLUCONV_FORMAT_CSV reads it; " : "") + "force converts it as it is)";
 }
 
-std::string KindRefusalOfPath(const char* path, int conversion) {
+std::string KindRefusalOfPath(const char* path, const KitOptions& options) {
     const std::string head = HeadOf(path);
-    return head.empty() ? std::string() : KindRefusalOfBytes(head, conversion);
+    return head.empty() ? std::string() : KindRefusalOfBytes(head, options);
 }
 
 std::string ReplaceRefusalOf(const char* path, int conversion) {

@@ -11,6 +11,49 @@ bool Holds(std::size_t size, std::size_t offset, std::size_t fieldSize) {
     return size >= offset + fieldSize;
 }
 
+std::string ConversionProblem(const pluconv_options& o) {
+    if (o.conversion < PLUCONV_TO_BINARY || o.conversion > PLUCONV_FROM_SCALE_TEXT)
+        return "conversion " + std::to_string(o.conversion) + " is no conversion";
+    return {};
+}
+
+std::string FormatProblem(const pluconv_options& o, KitOptions& k) {
+    if (o.input_format == PLUCONV_FORMAT_SOURCE) return {};
+    if (o.input_format != PLUCONV_FORMAT_CSV)
+        return "input format " + std::to_string(o.input_format) + " is no format";
+    if (o.conversion == PLUCONV_FROM_SCALE_TEXT)
+        return "CSV input is read only by the conversions to binary and to scale text";
+    switch (o.csv_separator) {
+        case PLUCONV_CSV_FOUND:
+        case PLUCONV_CSV_COMMA:
+        case PLUCONV_CSV_SEMICOLON:
+        case PLUCONV_CSV_TAB:
+            break;
+        default:
+            return "CSV separator " + std::to_string(o.csv_separator) +
+                   " is none of ',', ';' and tab";
+    }
+    k.format = SourceFormat::kCsv;
+    k.csv.separator = static_cast<char>(o.csv_separator);
+    return {};
+}
+
+std::string EncodingProblem(const pluconv_options& o, KitOptions& k) {
+    switch (o.encoding) {
+        case PLUCONV_ENCODING_WINDOWS_1251:
+            k.encoding = SourceEncoding::kBytes;
+            return {};
+        case PLUCONV_ENCODING_UTF8:
+            k.encoding = SourceEncoding::kUtf8;
+            return {};
+        case PLUCONV_ENCODING_AUTO:
+            if (k.format != SourceFormat::kCsv) return "encoding auto is for CSV input only";
+            k.csv.encodingGiven = false;
+            return {};
+    }
+    return "encoding " + std::to_string(o.encoding) + " is no encoding";
+}
+
 }  // namespace
 
 ReadOptions ReadKitOptions(const pluconv_options* given) {
@@ -33,27 +76,10 @@ ReadOptions ReadKitOptions(const pluconv_options* given) {
     k.force = o.force != 0;
     k.onDiagnostic = o.on_diagnostic;
     k.user = o.user;
-    if (o.conversion < PLUCONV_TO_BINARY || o.conversion > PLUCONV_FROM_SCALE_TEXT)
-        read.unsupported = "conversion " + std::to_string(o.conversion) + " is no conversion";
-    else if (o.input_format == PLUCONV_FORMAT_CSV)
-        read.unsupported = "CSV input is not supported by this build";
-    else if (o.input_format != PLUCONV_FORMAT_SOURCE)
-        read.unsupported = "input format " + std::to_string(o.input_format) + " is no format";
-    switch (o.encoding) {
-        case PLUCONV_ENCODING_WINDOWS_1251:
-            k.encoding = SourceEncoding::kBytes;
-            break;
-        case PLUCONV_ENCODING_UTF8:
-            k.encoding = SourceEncoding::kUtf8;
-            break;
-        case PLUCONV_ENCODING_AUTO:
-            if (read.unsupported.empty())
-                read.unsupported = "encoding auto is not supported by this build";
-            break;
-        default:
-            if (read.unsupported.empty())
-                read.unsupported = "encoding " + std::to_string(o.encoding) + " is no encoding";
-    }
+    k.csv.decimalComma = o.csv_decimal_comma != 0;
+    read.unsupported = ConversionProblem(o);
+    if (read.unsupported.empty()) read.unsupported = FormatProblem(o, k);
+    if (read.unsupported.empty()) read.unsupported = EncodingProblem(o, k);
     return read;
 }
 

@@ -12,6 +12,10 @@ struct KitOptions {
     int conversion = PLUCONV_TO_BINARY;
     int scaleType = 0;
     SourceEncoding encoding = SourceEncoding::kBytes;
+    SourceFormat format = SourceFormat::kSourceText;
+    // The separator, the decimal comma, and whether the encoding was given
+    // rather than found from the file.
+    CsvDialect csv = {0, false, true};
     bool strict = false;
     bool force = false;
     pluconv_diagnostic_callback onDiagnostic = nullptr;

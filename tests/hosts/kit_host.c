@@ -3,6 +3,7 @@
  * calls from the command line and prints what comes back, for
  * kit_host_test.py to compare on Linux and under Wine:
  *
+ *   kit_host [--csv SEPARATOR DECIMAL_COMMA] COMMAND ...
  *   kit_host version
  *   kit_host check INPUT SCALE_TYPE|binary ENCODING
  *   kit_host convert CONVERSION SCALE_TYPE ENCODING STRICT FORCE INPUT OUTPUT
@@ -13,7 +14,9 @@
  *   kit_host diff A B
  *
  * CONVERSION is to-binary, to-scale-text or from-scale-text; ENCODING
- * windows-1251, utf-8, auto; STRICT and FORCE 0 or 1. Diagnostics,
+ * windows-1251, utf-8, auto; STRICT and FORCE 0 or 1. With --csv the
+ * conversions and the check read a spreadsheet's CSV, its SEPARATOR found,
+ * ',', ';' or tab, DECIMAL_COMMA 0 or 1. Diagnostics,
  * records and differences go to standard output, one a line, diagnostics
  * as the tool's check and dump print them; a file that failed and the call's
  * pluconv_error go to standard error, the latter, when it gives a reason, as
@@ -36,12 +39,17 @@
 #include <shellapi.h>
 #endif
 
-#if !PLUCONV_KIT_VERSION_AT_LEAST(1, 0)
+#if !PLUCONV_KIT_VERSION_AT_LEAST(1, 1)
 #error "the kit's header is older than this host"
 #endif
 
 #define USAGE 64
 #define HOST_FAILED 70
+
+/* How --csv asks the input to be read; the format is source text without it. */
+static int inputFormat = PLUCONV_FORMAT_SOURCE;
+static int csvSeparator = PLUCONV_CSV_FOUND;
+static int csvDecimalComma = 0;
 
 static void PrintDiagnostic(const pluconv_diagnostic* d, void* user) {
     static const char* const severities[] = {"note", "warning", "error"};
@@ -91,6 +99,9 @@ static void SetUp(pluconv_options* options, const char* conversion, const char* 
     options->conversion = Conversion(conversion);
     options->scale_type = atoi(scaleType);
     options->encoding = Encoding(encoding);
+    options->input_format = inputFormat;
+    options->csv_separator = csvSeparator;
+    options->csv_decimal_comma = csvDecimalComma;
     options->on_diagnostic = PrintDiagnostic;
     options->user = count;
 }
@@ -244,8 +255,23 @@ static int Version(void) {
     return version / 10000 == PLUCONV_KIT_VERSION_MAJOR ? 0 : HOST_FAILED;
 }
 
+static int Separator(const char* name) {
+    if (strcmp(name, "found") == 0) return PLUCONV_CSV_FOUND;
+    if (strcmp(name, "tab") == 0) return PLUCONV_CSV_TAB;
+    return name[0];
+}
+
 static int Run(int argc, char** argv) {
-    const char* command = argc > 1 ? argv[1] : "";
+    const char* command;
+    if (argc > 4 && strcmp(argv[1], "--csv") == 0) {
+        inputFormat = PLUCONV_FORMAT_CSV;
+        csvSeparator = Separator(argv[2]);
+        csvDecimalComma = atoi(argv[3]);
+        argv[3] = argv[0];
+        argv += 3;
+        argc -= 3;
+    }
+    command = argc > 1 ? argv[1] : "";
     if (strcmp(command, "version") == 0 && argc == 2) return Version();
     if (strcmp(command, "check") == 0 && argc == 5) return Check(argv);
     if (strcmp(command, "convert") == 0 && argc == 9) return Convert(argv);

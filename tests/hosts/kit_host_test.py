@@ -1,10 +1,11 @@
 """The kit's C host, natively or under Wine, against the Linux tool.
 
 Each call of the kit is made by kit_host.c in a work directory of files with
-Cyrillic names: the check's diagnostics must be exactly what `pluconv check`
-prints for the same file, the conversions must write the tool's bytes, from
-paths and from memory, and the failures, the reader and the comparison must
-print what the tables below expect.
+Cyrillic names, source text and a spreadsheet's CSV in several dialects: the
+check's diagnostics must be exactly what `pluconv check` prints for the same
+file, the conversions must write the tool's bytes, from paths and from
+memory, and tell what the tool tells, and the failures, the reader and the
+comparison must print what the tables below expect.
 
 usage: kit_host_test.py --host HOST --tool PLUCONV --examples DIR --work DIR
                         [--wine WINE --prefix PREFIX --arch win32|win64 --dll-dir DIR]
@@ -31,6 +32,17 @@ STRICT_REFUSAL = "not written: strict and the source has warnings"
 BINARY_REFUSAL = ("is a binary PLU file, not source text (are the arguments swapped? force "
                   "converts it all the same)")
 
+# A spreadsheet as a Russian-locale office suite saves it: a byte-order mark,
+# semicolons, decimal commas, a grouped thousand and a currency sign.
+RUSSIAN_CSV = b"\xef\xbb\xbf" + lines(
+    "ПЛУ;Штрихкод;Наименование;Цена".encode(),
+    b"D:A;;;",
+    '1;4600000000011;"Сыр ""Российский"", 45%";1 142,72'.encode(),
+    "2;4600000000028;Яблоки;89,90 ₽".encode(),
+)
+# A CSV's separator as kit_host's --csv takes it, and its decimal comma.
+FOUND = ("found", "0")
+
 # The sources, by name; the binary files are the tool's conversions of two of them.
 SOURCES = {
     "товары.txt": None,  # the example
@@ -40,28 +52,47 @@ SOURCES = {
     "a.txt": lines(plu(1, b"Apples"), plu(2, b"Pears"), b"D:7", plu(7, "Сливы".encode("cp1251"))),
     "b.txt": lines(plu(2, b"Pears", b"2.50"), plu(1, b"Apples"), b"D:A", plu(7), plu(8)),
     "письмо.txt": b"Dear John,\r\nmeet me at noon.\r\n",
+    "прайс.csv": RUSSIAN_CSV,
+    "запятые.csv": lines(b"pluno,itemCode,price,text", b'8,124,"2,50",Apples',
+                         b'9,125,"1 000,5",Pears'),
+    "табы.csv": lines(b"pluno\ttext\tprice\tfield10", "7\tГруши\t1,25\t0,5".encode("cp1251")),
 }
 BINARIES = {"a.plu": "a.txt", "b.plu": "b.txt", "двоичный.plu": "товары.txt"}
 
-# (source, --for, --encoding): host and tool must say the same.
+# (source, --for, --encoding, CSV dialect or None for source text): host
+# and tool must say the same.
 CHECKS = [
-    ("товары.txt", "binary", "windows-1251"),
-    ("товары.txt", "1", "windows-1251"),
-    ("ошибки.txt", "binary", "windows-1251"),
-    ("ошибки.txt", "0", "windows-1251"),
-    ("метка.txt", "binary", "windows-1251"),
-    ("юникод.txt", "binary", "utf-8"),
-    ("двоичный.plu", "binary", "windows-1251"),
-    ("нет такого.txt", "binary", "windows-1251"),
+    ("товары.txt", "binary", "windows-1251", None),
+    ("товары.txt", "1", "windows-1251", None),
+    ("ошибки.txt", "binary", "windows-1251", None),
+    ("ошибки.txt", "0", "windows-1251", None),
+    ("метка.txt", "binary", "windows-1251", None),
+    ("юникод.txt", "binary", "utf-8", None),
+    ("двоичный.plu", "binary", "windows-1251", None),
+    ("нет такого.txt", "binary", "windows-1251", None),
+    ("прайс.csv", "binary", "auto", FOUND),
+    ("прайс.csv", "1", "auto", FOUND),
+    ("прайс.csv", "binary", "windows-1251", ("found", "1")),
+    ("прайс.csv", "binary", "auto", (",", "0")),
+    ("запятые.csv", "binary", "auto", (",", "0")),
+    ("запятые.csv", "binary", "auto", (",", "1")),
+    ("табы.csv", "0", "auto", FOUND),
+    ("табы.csv", "0", "utf-8", ("tab", "0")),
 ]
 
-# (conversion, scale type, encoding, source, the tool's arguments before its files)
+# (conversion, scale type, encoding, source, the tool's arguments before its
+# files, CSV dialect or None)
 CONVERSIONS = [
-    ("to-binary", "0", "windows-1251", "товары.txt", ["to-binary"]),
-    ("to-scale-text", "0", "windows-1251", "товары.txt", ["to-scale-text", "--type", "0"]),
-    ("to-scale-text", "1", "windows-1251", "товары.txt", ["to-scale-text", "--type", "1"]),
-    ("to-binary", "0", "utf-8", "юникод.txt", ["to-binary", "--encoding", "utf-8"]),
-    ("from-scale-text", "0", "windows-1251", "шкала.txt", ["from-scale-text"]),
+    ("to-binary", "0", "windows-1251", "товары.txt", ["to-binary"], None),
+    ("to-scale-text", "0", "windows-1251", "товары.txt", ["to-scale-text", "--type", "0"], None),
+    ("to-scale-text", "1", "windows-1251", "товары.txt", ["to-scale-text", "--type", "1"], None),
+    ("to-binary", "0", "utf-8", "юникод.txt", ["to-binary"], None),
+    ("from-scale-text", "0", "windows-1251", "шкала.txt", ["from-scale-text"], None),
+    ("to-binary", "0", "auto", "прайс.csv", ["to-binary"], FOUND),
+    ("to-binary", "0", "utf-8", "прайс.csv", ["to-binary"], (";", "1")),
+    ("to-scale-text", "1", "auto", "прайс.csv", ["to-scale-text", "--type", "1"], FOUND),
+    ("to-scale-text", "0", "auto", "запятые.csv", ["to-scale-text", "--type", "0"], (",", "1")),
+    ("to-binary", "0", "windows-1251", "табы.csv", ["to-binary"], ("tab", "0")),
 ]
 
 # The missing file's reason, as each system gives it.
@@ -94,7 +125,15 @@ FAILURES = [
      "error 1 : товары.txt: is PLU source text, not type-0 scale text (force converts it as it "
      "is)\n", ["назад.txt"]),
     ("encoding auto", ["convert", "to-binary", "0", "auto", "0", "0", "товары.txt", "авто.plu"], 1,
-     "", "error 1 : : encoding auto is not supported by this build\n", ["авто.plu"]),
+     "", "error 1 : : encoding auto is for CSV input only\n", ["авто.plu"]),
+    ("a spreadsheet given as source", ["convert", "to-binary", "0", "windows-1251", "0", "0",
+                                       "прайс.csv", "из таблицы.plu"], 1, "",
+     "error 1 : прайс.csv: is a spreadsheet's CSV, not PLU source text (PLUCONV_FORMAT_CSV reads "
+     "it; force converts it as it is)\n", ["из таблицы.plu"]),
+    ("CSV for the read-back", ["--csv", "found", "0", "convert", "from-scale-text", "0", "auto",
+                               "0", "0", "прайс.csv", "обратно.txt"], 1, "",
+     "error 1 : : CSV input is read only by the conversions to binary and to scale text\n",
+     ["обратно.txt"]),
     ("reading a missing binary file", ["read", "нет.plu"], 1, "",
      "error 1 open: нет.plu: {not_found}\n", []),
     ("diff with a missing file", ["diff", "a.plu", "нет.plu"], 1, "",
@@ -147,7 +186,7 @@ READINGS = [
      "record added in stretch 1: PLU 8, occurrence 1, fields\n"
      '  b: PLU 8 at 301: item 2000000000008, "Item                        ", price 125, '
      "45 3 12 1 5 6, 250, flags 35\n", ""),
-    ("version", ["version"], 0, "kit 10000, header 10000, the files differ\n", ""),
+    ("version", ["version"], 0, "kit 10100, header 10100, the files differ\n", ""),
 ]
 
 
@@ -218,23 +257,43 @@ def expect(problems, name, run, status, stdout, stderr):
                         "stdout %r, stderr %r" % ((name, status, stdout, stderr) + got))
 
 
+def with_dialect(dialect, encoding):
+    """kit_host's leading arguments and the tool's options for a CSV dialect."""
+    tool = [] if encoding == "auto" else ["--encoding", encoding]
+    if dialect is None:
+        return [], tool
+    separator, decimal_comma = dialect
+    tool += ["--from", "csv"]
+    if separator != "found":
+        tool += ["--separator", separator]
+    if decimal_comma == "1":
+        tool += ["--decimal-comma"]
+    return ["--csv", separator, decimal_comma], tool
+
+
 def check_diagnostics(options, runner, problems):
-    for source, target, encoding in CHECKS:
-        tool = runner.tool(["check", source, "--for", target, "--encoding", encoding])
-        host = runner.host(["check", source, target, encoding])
-        name = "check %s for %s in %s" % (source, target, encoding)
+    for source, target, encoding, dialect in CHECKS:
+        host_csv, tool_options = with_dialect(dialect, encoding)
+        tool = runner.tool(["check", source, "--for", target] + tool_options)
+        host = runner.host(host_csv + ["check", source, target, encoding])
+        name = "check %s for %s in %s, dialect %s" % (source, target, encoding, dialect)
         if (host.returncode, host.stdout) != (tool.returncode, tool.stdout):
             problems.append("%s:\n  the tool: exit %d, %r\n  the host: exit %d, %r" % (
                 name, tool.returncode, tool.stdout.decode("utf-8"), host.returncode,
                 host.stdout.decode("utf-8", "replace")))
-        if tool.returncode == 1 and b"pluconv: " + source.encode() not in host.stderr:
+        # A file that failed, or the input's fault in the call's error.
+        told = (b"pluconv: " + source.encode(), b"error 1 : " + source.encode() + b": ")
+        if tool.returncode == 1 and not any(t in host.stderr for t in told):
             problems.append("%s: the host's stderr %r tells no failure" % (name, host.stderr))
 
 
 def check_conversions(options, runner, problems):
-    for i, (conversion, scale_type, encoding, source, tool_args) in enumerate(CONVERSIONS):
+    for i, (conversion, scale_type, encoding, source, tool_args, dialect) in \
+            enumerate(CONVERSIONS):
+        host_csv, tool_options = with_dialect(dialect, encoding)
         expected_name = "ожидание %d" % i
-        runner.tool(tool_args + [source, expected_name]).check_returncode()
+        tool = runner.tool(tool_args + tool_options + [source, expected_name])
+        tool.check_returncode()
         expected = read(path(options, expected_name))
         # From memory, through ASCII names: the host reads and writes them with fopen.
         shutil.copy(path(options, source), path(options, "memory %d.in" % i))
@@ -242,12 +301,17 @@ def check_conversions(options, runner, problems):
             ("convert", [encoding, "0", "0", source, "выход %d" % i]),
             ("convert-buffer", [encoding, "memory %d.in" % i, "memory %d.out" % i]),
         ]:
-            run = runner.host([call, conversion, scale_type] + args)
-            name = "%s %s --type %s of %s" % (call, conversion, scale_type, source)
+            run = runner.host(host_csv + [call, conversion, scale_type] + args)
+            name = "%s %s --type %s of %s, dialect %s" % (call, conversion, scale_type, source,
+                                                          dialect)
             if run.returncode != 0:
                 problems.append("%s: exit %d, %r" % (name, run.returncode, run.stderr))
             elif read(path(options, args[-1])) != expected:
                 problems.append("%s: not the tool's bytes" % name)
+            elif call == "convert" and run.stdout != tool.stderr:
+                problems.append("%s: the host told %r, the tool %r"
+                                % (name, run.stdout.decode("utf-8", "replace"),
+                                   tool.stderr.decode("utf-8", "replace")))
     # Forced, a binary source is converted, and told as the tool tells it.
     run = runner.host(["convert", "to-binary", "0", "windows-1251", "0", "1", "двоичный.plu",
                        "принято.plu"])

@@ -95,6 +95,142 @@ def test_the_callback_sees_a_conversions_diagnostics_and_its_exception_comes_thr
         pluconv.to_binary(PROBLEMS, on_diagnostic=refuse)
 
 
+# A spreadsheet as a Russian-locale office suite saves it: a byte-order mark,
+# semicolons, decimal commas, a grouped thousand and a currency sign.
+RUSSIAN_CSV = b"\xef\xbb\xbf" + lines(
+    "ПЛУ;Штрихкод;Наименование;Цена".encode(),
+    b"D:A;;;",
+    '1;4600000000011;"Сыр ""Российский"", 45%";1 142,72'.encode(),
+    "2;4600000000028;Яблоки;89,90 ₽".encode(),
+)
+RUSSIAN_CSV_SEEN = [
+    ("warning", "column-missing", 1, 1,
+     "the header has no column for 'field3', 'field5', 'field6', 'field7', 'field8', 'field9', "
+     "'field10', 'field11', 'field12', 'field13': they read 0"),
+    ("note", "cell-formatted", 3, 56, "column 'price': '1 142,72' is read as 1142.72"),
+    ("note", "cell-formatted", 4, 30, "column 'price': '89,90 \\xE2\\x82\\xBD' is read as 89.90"),
+]
+TOOL = os.environ.get("PLUCONV_TOOL")
+needs_tool = pytest.mark.skipif(not TOOL, reason="PLUCONV_TOOL names no pluconv tool")
+
+SCALE_TYPE_1_SEEN = RUSSIAN_CSV_SEEN[:1] + [
+    ("warning", "command-ignored", 2, 1, "scale type 1 has no commands: the row is skipped")
+] + RUSSIAN_CSV_SEEN[1:]
+
+# name, the package's arguments, the tool's arguments before its files, what is told
+CSV_CONVERSIONS = [
+    ("to binary", pluconv.to_binary, {"input_format": "csv"}, ["to-binary", "--from", "csv"],
+     RUSSIAN_CSV_SEEN),
+    ("to binary, the dialect given", pluconv.to_binary,
+     {"input_format": "csv", "separator": ";", "decimal_comma": True, "encoding": "utf-8"},
+     ["to-binary", "--from", "csv", "--separator", ";", "--decimal-comma", "--encoding", "utf-8"],
+     RUSSIAN_CSV_SEEN),
+    ("to scale text 0", pluconv.to_scale_text, {"input_format": "csv", "scale_type": 0},
+     ["to-scale-text", "--type", "0", "--from", "csv"], RUSSIAN_CSV_SEEN),
+    ("to scale text 1", pluconv.to_scale_text, {"input_format": "csv", "scale_type": 1},
+     ["to-scale-text", "--type", "1", "--from", "csv"], SCALE_TYPE_1_SEEN),
+]
+
+
+@needs_tool
+@pytest.mark.parametrize("name,convert,kwargs,tool_args,told", CSV_CONVERSIONS,
+                         ids=[c[0] for c in CSV_CONVERSIONS])
+def test_a_russian_locale_csv_converts_to_the_tools_bytes_with_its_diagnostics(
+        tmp_path, name, convert, kwargs, tool_args, told):
+    source = tmp_path / "прайс.csv"
+    source.write_bytes(RUSSIAN_CSV)
+    tool = subprocess.run([TOOL, *tool_args, source.name, "от тула"], cwd=tmp_path,
+                          capture_output=True)
+    assert tool.returncode == 0, tool.stderr
+    expected = (tmp_path / "от тула").read_bytes()
+    seen = []
+    assert convert(source, tmp_path / "выход", on_diagnostic=seen.append, **kwargs) is None
+    assert (tmp_path / "выход").read_bytes() == expected
+    # The package's diagnostics, printed as the tool prints them, are its words.
+    printed = "".join("%s:%d:%d: %s: %s\n" % (source.name, d.line, d.column, d.severity,
+                                               d.message) for d in seen)
+    assert printed == tool.stderr.decode()
+    assert [(d.severity, d.kind, d.line, d.column, d.message) for d in seen] == told
+    assert convert(RUSSIAN_CSV, **kwargs) == expected
+
+
+COMMA_CSV = lines(b"pluno,itemCode,price,text", b'8,124,"2,50",Apples')
+
+# name, bytes, the package's arguments, the tool's options
+CSV_CHECKS = [
+    ("a Russian-locale CSV", RUSSIAN_CSV, {}, []),
+    # Found, the separator would be ',' of the header, which then has no 'pluno' column.
+    ("a separator given over the one found",
+     lines(b"pluno;price;text,field3,field5,field6", b"7;1.25;Pears,3,4,5"),
+     {"separator": ";"}, ["--separator", ";"]),
+    ("commas without a decimal comma", COMMA_CSV, {}, []),
+    ("commas with a decimal comma", COMMA_CSV, {"decimal_comma": True}, ["--decimal-comma"]),
+    ("UTF-8 given as the scale's bytes", lines(b"pluno;text;price", "7;Груши;1,25".encode()),
+     {"encoding": "windows-1251"}, ["--encoding", "windows-1251"]),
+    ("a text found to be the scale's bytes",
+     lines(b"pluno;text;price", "7;Груши и груши;1,25".encode("cp1251")), {}, []),
+]
+
+
+@needs_tool
+@pytest.mark.parametrize("name,csv,kwargs,tool_options", CSV_CHECKS,
+                         ids=[c[0] for c in CSV_CHECKS])
+def test_a_check_of_a_csv_tells_what_the_tools_check_prints(tmp_path, name, csv, kwargs,
+                                                           tool_options):
+    source = tmp_path / "прайс.csv"
+    source.write_bytes(csv)
+    tool = subprocess.run([TOOL, "check", "--from", "csv", *tool_options, source.name],
+                          cwd=tmp_path, capture_output=True)
+    seen = pluconv.check(source, input_format="csv", **kwargs)
+    assert "".join("%s:%d:%d: %s: %s\n" % (source.name, d.line, d.column, d.severity, d.message)
+                   for d in seen) == tool.stdout.decode()
+    assert tool.returncode == (3 if seen else 0)
+    assert [d.path for d in seen] == [str(source)] * len(seen)
+    assert pluconv.check(csv, input_format="csv", **kwargs) == [
+        pluconv.Diagnostic(d.severity, d.kind, d.line, d.column, d.message, "", d.offset, d.field)
+        for d in seen]
+
+
+def test_a_russian_locale_csv_tells_each_diagnostic_with_its_kind():
+    assert [(d.severity, d.kind, d.line, d.column, d.message)
+            for d in pluconv.check(RUSSIAN_CSV, input_format="csv")] == RUSSIAN_CSV_SEEN
+
+
+# name, bytes, the package's arguments, the records' (pluno, text, price)
+CSV_READINGS = [
+    ("UTF-8 found without a mark", lines(b"pluno;text;price", "7;Груши;1,25".encode()),
+     {}, [(7, "Груши", 125)]),
+    ("the scale's bytes found", lines(b"pluno;text;price", "7;Груши;1,25".encode("cp1251")),
+     {}, [(7, "Груши", 125)]),
+    ("commas with a decimal comma", lines(b"pluno,text,price", b'7,Pears,"1,25"'),
+     {"separator": ",", "decimal_comma": True}, [(7, "Pears", 125)]),
+    ("tabs found", lines(b"pluno\ttext\tprice", b"7\tPears\t1.25"), {}, [(7, "Pears", 125)]),
+    ("tab given by name", lines(b"pluno\ttext\tprice", b"7\tPears\t1.25"), {"separator": "tab"},
+     [(7, "Pears", 125)]),
+]
+
+
+@pytest.mark.parametrize("name,csv,kwargs,expected", CSV_READINGS,
+                         ids=[c[0] for c in CSV_READINGS])
+def test_each_csv_dialect_reads_its_records(name, csv, kwargs, expected):
+    binary = pluconv.to_binary(csv, input_format="csv", **kwargs)
+    assert [(r.pluno, r.text.rstrip(), r.price) for r in pluconv.read_binary(binary)] == expected
+
+
+def test_a_csv_given_as_source_is_refused_and_a_wrong_dialect_is_a_value_error():
+    with pytest.raises(pluconv.FileError) as raised:
+        pluconv.to_binary(RUSSIAN_CSV)
+    assert raised.value.reason == ("is a spreadsheet's CSV, not PLU source text "
+                                   "(PLUCONV_FORMAT_CSV reads it; force converts it as it is)")
+    with pytest.raises(ValueError, match="separator"):
+        pluconv.to_binary(RUSSIAN_CSV, input_format="csv", separator="|")
+    with pytest.raises(ValueError, match="input_format"):
+        pluconv.to_binary(RUSSIAN_CSV, input_format="xlsx")
+    with pytest.raises(pluconv.FileError) as raised:
+        pluconv.to_binary(lines(plu(1)), encoding="auto")
+    assert raised.value.reason == "encoding auto is for CSV input only"
+
+
 BINARY_SOURCE = (GOLDEN / "articles.plu").read_bytes()
 WRONG_SCALE_TYPE = "ошибка в выборе типа весов!"
 
@@ -115,6 +251,10 @@ FAILURES = [
      lambda d: pluconv.to_binary((GOLDEN / "articles.type0.txt").read_bytes()),
      pluconv.FileError, "", "is type-0 scale text, not PLU source text (force converts it as it "
      "is)", ""),
+    ("a CSV read with another separator",
+     lambda d: pluconv.to_binary(RUSSIAN_CSV, input_format="csv", separator=","),
+     pluconv.FileError, "", "the header has no 'pluno' column: nothing is converted, as no "
+     "article has a PLU number", ""),
     ("a missing binary file", lambda d: list(pluconv.read_binary(d / "нет.plu")),
      pluconv.FileError, "нет.plu", "No such file or directory", "open"),
     ("a faulty binary file", lambda d: list(pluconv.read_binary(BINARY_SOURCE[:100])),
@@ -240,4 +380,4 @@ def _found(name):
 
 
 def test_version():
-    assert pluconv.version() == "1.0.0"
+    assert pluconv.version() == "1.1.0"

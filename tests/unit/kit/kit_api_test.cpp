@@ -114,6 +114,7 @@ struct RefusedCase {
     pluconv_options options;
     int result;
     const char* reason;
+    std::string_view input = kLine;
 };
 
 void PrintTo(const RefusedCase& c, std::ostream* os) {
@@ -131,8 +132,24 @@ const RefusedCase kRefused[] = {
      "the options' size is too small to hold it"},
     {"no such conversion", With([](pluconv_options& o) { o.conversion = 7; }),
      PLUCONV_KIT_FILE_FAILED, "conversion 7 is no conversion"},
-    {"CSV input", With([](pluconv_options& o) { o.input_format = PLUCONV_FORMAT_CSV; }),
-     PLUCONV_KIT_FILE_FAILED, "CSV input is not supported by this build"},
+    {"CSV for the read-back", With([](pluconv_options& o) {
+         o.conversion = PLUCONV_FROM_SCALE_TEXT;
+         o.input_format = PLUCONV_FORMAT_CSV;
+     }),
+     PLUCONV_KIT_FILE_FAILED,
+     "CSV input is read only by the conversions to binary and to scale text"},
+    {"no such CSV separator", With([](pluconv_options& o) {
+         o.input_format = PLUCONV_FORMAT_CSV;
+         o.csv_separator = '|';
+     }),
+     PLUCONV_KIT_FILE_FAILED, "CSV separator 124 is none of ',', ';' and tab"},
+    {"encoding auto of source text",
+     With([](pluconv_options& o) { o.encoding = PLUCONV_ENCODING_AUTO; }), PLUCONV_KIT_FILE_FAILED,
+     "encoding auto is for CSV input only"},
+    {"a CSV given as source text", Options(), PLUCONV_KIT_FILE_FAILED,
+     "is a spreadsheet's CSV, not PLU source text (PLUCONV_FORMAT_CSV reads it; force converts it "
+     "as it is)",
+     "pluno;itemCode;price;text\r\n1;2000000000001;1,25;Apples\r\n"},
     {"no such format", With([](pluconv_options& o) { o.input_format = 9; }),
      PLUCONV_KIT_FILE_FAILED, "input format 9 is no format"},
     {"no such encoding", With([](pluconv_options& o) { o.encoding = -2; }), PLUCONV_KIT_FILE_FAILED,
@@ -157,7 +174,7 @@ TEST_P(KitRefused, FromMemoryTheOutputStaysNullAndTheErrorSaysWhy) {
     std::size_t size = 99;
     pluconv_error error;
     const int result =
-        pluconv_convert_buffer(&c.options, kLine.data(), kLine.size(), &output, &size, &error);
+        pluconv_convert_buffer(&c.options, c.input.data(), c.input.size(), &output, &size, &error);
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(error.code, c.result);
     EXPECT_STREQ(error.reason, c.reason);
@@ -188,6 +205,140 @@ TEST(KitBuffer, AnOlderSmallerStructLeavesTheLaterFieldsAtTheirDefaults) {
     EXPECT_EQ(output[size], '\0');
     EXPECT_NE(std::string_view(output, size).find("Apples"), std::string_view::npos);
     pluconv_free(output);
+}
+
+// The header row of every field, in the order of a source line.
+constexpr std::string_view kCsvHeader =
+    "pluno;itemCode;field3;price;field5;field6;field7;field8;field9;field10;field11;field12;"
+    "field13;text\r\n";
+
+struct CsvCase {
+    const char* what;
+    std::string csv;
+    int separator;
+    int decimalComma;
+    int encoding;
+    // The source text of the same records, and the encoding it is read in.
+    std::string source;
+    int sourceEncoding;
+};
+
+void PrintTo(const CsvCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+std::string Semicolons(std::string_view line) {
+    std::string csv(line);
+    for (char& c : csv)
+        if (c == ',') c = ';';
+    return csv;
+}
+
+const std::string kUtf8Line = "1,2000000000001,45,1.25,3,12,1,5,6,250,1,1,1,Груши\r\n";
+
+const CsvCase kCsvCases[] = {
+    {"semicolons found, their decimal comma implied",
+     std::string(kCsvHeader) + "1;2000000000001;45;1,25;3;12;1;5;6;250;1;1;1;Apples\r\n",
+     PLUCONV_CSV_FOUND, 0, PLUCONV_ENCODING_WINDOWS_1251, std::string(kLine),
+     PLUCONV_ENCODING_WINDOWS_1251},
+    {"semicolons given", Semicolons(kCsvHeader) + Semicolons(kLine), PLUCONV_CSV_SEMICOLON, 0,
+     PLUCONV_ENCODING_WINDOWS_1251, std::string(kLine), PLUCONV_ENCODING_WINDOWS_1251},
+    {"tabs found",
+     "pluno\titemCode\tfield3\tprice\tfield5\tfield6\tfield7\tfield8\tfield9\tfield10\t"
+     "field11\tfield12\tfield13\ttext\r\n1\t2000000000001\t45\t1.25\t3\t12\t1\t5\t6\t250\t1\t1\t"
+     "1\tApples\r\n",
+     PLUCONV_CSV_FOUND, 0, PLUCONV_ENCODING_WINDOWS_1251, std::string(kLine),
+     PLUCONV_ENCODING_WINDOWS_1251},
+    {"commas with a quoted decimal comma",
+     "pluno,itemCode,field3,price,field5,field6,field7,field8,field9,field10,field11,field12,"
+     "field13,text\r\n1,2000000000001,45,\"1,25\",3,12,1,5,6,250,1,1,1,Apples\r\n",
+     PLUCONV_CSV_COMMA, 1, PLUCONV_ENCODING_WINDOWS_1251, std::string(kLine),
+     PLUCONV_ENCODING_WINDOWS_1251},
+    {"UTF-8 found without a mark", Semicolons(kCsvHeader) + Semicolons(kUtf8Line),
+     PLUCONV_CSV_FOUND, 0, PLUCONV_ENCODING_AUTO, kUtf8Line, PLUCONV_ENCODING_UTF8},
+    {"UTF-8 given as the scale's bytes keeps them", Semicolons(kCsvHeader) + Semicolons(kUtf8Line),
+     PLUCONV_CSV_FOUND, 0, PLUCONV_ENCODING_WINDOWS_1251, kUtf8Line, PLUCONV_ENCODING_WINDOWS_1251},
+    {"a mark means UTF-8 whatever the encoding",
+     "\xEF\xBB\xBF" + Semicolons(kCsvHeader) + Semicolons(kUtf8Line), PLUCONV_CSV_FOUND, 0,
+     PLUCONV_ENCODING_WINDOWS_1251, kUtf8Line, PLUCONV_ENCODING_UTF8},
+};
+
+std::string ConvertedBytes(const pluconv_options& options, std::string_view input) {
+    char* output = nullptr;
+    std::size_t size = 0;
+    pluconv_error error;
+    const int result =
+        pluconv_convert_buffer(&options, input.data(), input.size(), &output, &size, &error);
+    EXPECT_EQ(result, PLUCONV_KIT_COMPLETED) << error.reason;
+    std::string bytes = output != nullptr ? std::string(output, size) : std::string();
+    pluconv_free(output);
+    return bytes;
+}
+
+class KitCsv : public testing::TestWithParam<CsvCase> {};
+
+TEST_P(KitCsv, EachConversionGivesTheBytesOfTheSameRecordsAsSourceText) {
+    const CsvCase& c = GetParam();
+    for (const auto& [conversion, type] :
+         {std::pair{PLUCONV_TO_BINARY, 0}, std::pair{PLUCONV_TO_SCALE_TEXT, 0},
+          std::pair{PLUCONV_TO_SCALE_TEXT, 1}}) {
+        SCOPED_TRACE(conversion * 10 + type);
+        pluconv_options csv = Options();
+        csv.conversion = conversion;
+        csv.scale_type = type;
+        csv.input_format = PLUCONV_FORMAT_CSV;
+        csv.csv_separator = c.separator;
+        csv.csv_decimal_comma = c.decimalComma;
+        csv.encoding = c.encoding;
+        pluconv_options source = Options();
+        source.conversion = conversion;
+        source.scale_type = type;
+        source.encoding = c.sourceEncoding;
+        const std::string expected = ConvertedBytes(source, c.source);
+        EXPECT_GT(expected.size(), 40u);
+        EXPECT_EQ(ConvertedBytes(csv, c.csv), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, KitCsv, testing::ValuesIn(kCsvCases), test::NamedByWhat());
+
+// What a check of a comma-separated CSV with a decimal comma in its price tells.
+std::vector<std::string> CsvCheck(const pluconv_options& options) {
+    const std::string csv = "pluno,itemCode,price,text\r\n8,124,\"2,50\",Apples\r\n";
+    std::vector<std::string> seen;
+    pluconv_options o = options;
+    o.user = &seen;
+    o.on_diagnostic = [](const pluconv_diagnostic* d, void* user) {
+        static_cast<std::vector<std::string>*>(user)->push_back(
+            std::string(d->kind_name) + " " + std::to_string(d->line) + ":" +
+            std::to_string(d->column) + " " + d->message);
+    };
+    pluconv_error error;
+    EXPECT_EQ(pluconv_check_buffer(&o, csv.data(), csv.size(), &error), PLUCONV_KIT_REPORTED);
+    return seen;
+}
+
+TEST(KitCsvCheck, TheDecimalCommaIsReadOnlyFromAHostThatKnowsItsField) {
+    const std::string missing =
+        "column-missing 1:1 the header has no column for 'field3', 'field5', 'field6', 'field7', "
+        "'field8', 'field9', 'field10', 'field11', 'field12', 'field13': they read 0";
+    const std::string notPlain =
+        "cell-not-number 2:7 column 'price': '2,50' is not a plain decimal: 2 is stored";
+    pluconv_options options = Options();
+    options.input_format = PLUCONV_FORMAT_CSV;
+    EXPECT_EQ(CsvCheck(options), (std::vector<std::string>{missing, notPlain}));
+    options.csv_decimal_comma = 1;
+    EXPECT_EQ(CsvCheck(options), std::vector<std::string>{missing});
+
+    // A host of the first header, whose struct ended before the decimal comma,
+    // with whatever its memory holds past it.
+    struct {
+        pluconv_options options;
+    } memory;
+    std::memset(&memory, 0xFF, sizeof memory);
+    std::memcpy(&memory.options, &options, offsetof(pluconv_options, csv_decimal_comma));
+    memory.options.size = offsetof(pluconv_options, csv_decimal_comma);
+    EXPECT_EQ(CsvCheck(memory.options), (std::vector<std::string>{missing, notPlain}));
 }
 
 TEST(KitBuffer, StrictFailsOnAWarningAndNotOnANote) {
