@@ -18,8 +18,8 @@ constexpr std::string_view kAllPlus208Start = "0002080008";
 constexpr std::string_view kPassThroughStart = "0002600000";
 constexpr std::string_view kKeyword = "REPEAT_TRS";
 constexpr std::size_t kNumberAt = kPluno.at;
-// "%06d" of a 32-bit number: six characters at least, "-2147483648" at most.
-constexpr std::size_t kLongestNumber = 11;
+// "%06d" of a 32-bit number: six characters at least.
+constexpr std::size_t kLongestNumber = Type0ReadBack::kLongestNumber;
 
 std::string Characters(std::uint64_t n) {
     return std::to_string(n) + (n == 1 ? " character" : " characters");
@@ -88,35 +88,59 @@ std::string_view PassThroughSourceLine(std::string_view line) {
 
 Type0ReadBack::Step Type0ReadBack::Take(const ReadBackLine& line, std::uint64_t lineNumber,
                                         std::uint64_t length, bool terminated) {
+    if (waiting_) {
+        const bool article = waitingKind_ == ReadBackKind::kArticle207;
+        const bool partner =
+            line.kind == (article ? ReadBackKind::kArticle208 : ReadBackKind::kCommand208);
+        if (!partner || line.allPlus != waitingAllPlus_ || line.number != WaitingNumber())
+            return StopAtPartner(partner, length);
+        waiting_ = false;
+        return article ? Step::kArticle : Step::kCommand;
+    }
     const bool is207 =
         line.kind == ReadBackKind::kArticle207 || line.kind == ReadBackKind::kCommand207;
-    const bool is208 =
-        line.kind == ReadBackKind::kArticle208 || line.kind == ReadBackKind::kCommand208;
-    if (waiting_) {
-        const Waiting207 first = *std::exchange(waiting_, std::nullopt);
-        const bool partner = (first.kind == ReadBackKind::kArticle207)
-                                 ? line.kind == ReadBackKind::kArticle208
-                                 : line.kind == ReadBackKind::kCommand208;
-        const std::string what =
-            first.kind == ReadBackKind::kArticle207 ? "the article" : "the command";
-        if (!partner) {
-            return Stop("a line of " + Characters(length) + " where the 208 line of " + what +
-                        " on line " + std::to_string(first.line) + " belongs");
-        }
-        if (line.allPlus != first.allPlus || line.number != first.number)
-            return Stop("a 208 line whose operation or PLU number differs from that of " + what +
-                        "'s 207 line on line " + std::to_string(first.line));
-        return first.kind == ReadBackKind::kArticle207 ? Step::kArticle : Step::kCommand;
-    }
-    if (is207) {
-        if (!terminated) return Stop("a 207 line without a line end");
-        waiting_ = Waiting207{lineNumber, line.kind, line.allPlus, std::string(line.number)};
+    if (is207 && terminated) {
+        waiting_ = true;
+        waitingLine_ = lineNumber;
+        waitingKind_ = line.kind;
+        waitingAllPlus_ = line.allPlus;
+        // No longer than the classification lets a number be.
+        waitingNumberLength_ = std::min(line.number.size(), kLongestNumber);
+        std::copy_n(line.number.begin(), waitingNumberLength_, waitingNumber_);
         return Step::kWaits;
     }
-    if (is208) return Stop("a 208 line with no 207 line before it");
     if (line.kind == ReadBackKind::kPassThrough || line.kind == ReadBackKind::kKeyword)
         return Step::kCopy;
-    return Stop("a line of " + Characters(length) + " that type 0 does not write");
+    return StopAtLine(line, length);
+}
+
+// Out of line, so that the lines that read back pay nothing for the
+// messages of those that do not.
+[[gnu::noinline]] Type0ReadBack::Step Type0ReadBack::StopAtPartner(bool partner,
+                                                                   std::uint64_t length) {
+    waiting_ = false;
+    const std::string what =
+        waitingKind_ == ReadBackKind::kArticle207 ? "the article" : "the command";
+    if (!partner) {
+        return Stop("a line of " + Characters(length) + " where the 208 line of " + what +
+                    " on line " + std::to_string(waitingLine_) + " belongs");
+    }
+    return Stop("a 208 line whose operation or PLU number differs from that of " + what +
+                "'s 207 line on line " + std::to_string(waitingLine_));
+}
+
+[[gnu::noinline]] Type0ReadBack::Step Type0ReadBack::StopAtLine(const ReadBackLine& line,
+                                                                std::uint64_t length) {
+    switch (line.kind) {
+        case ReadBackKind::kArticle207:
+        case ReadBackKind::kCommand207:
+            return Stop("a 207 line without a line end");
+        case ReadBackKind::kArticle208:
+        case ReadBackKind::kCommand208:
+            return Stop("a 208 line with no 207 line before it");
+        default:
+            return Stop("a line of " + Characters(length) + " that type 0 does not write");
+    }
 }
 
 Type0ReadBack::Step Type0ReadBack::Stop(std::string reason) {
