@@ -56,13 +56,15 @@ std::optional<std::int32_t> CommandNumber(std::string_view number) {
 }
 
 ReadBackLine ClassifyReadBackLine(std::string_view start, std::uint64_t length) {
+    // Each kind starts in its own way, so the order is the cheapest: the
+    // article lines, most of a file, first, by their length.
+    if (length == type0::kPluLine207.size() && start.starts_with(kArticle207Start))
+        return {ReadBackKind::kArticle207, false, FieldIn(start, kPluno)};
+    if (length == type0::kPluLine208.size() && start.starts_with(kArticle208Start))
+        return {ReadBackKind::kArticle208, false, FieldIn(start, kPluno)};
     if (start.starts_with(kPassThroughStart) && length >= type0::kPassThroughWidth)
         return {ReadBackKind::kPassThrough, false, {}};
     if (start == kKeyword && length == kKeyword.size()) return {ReadBackKind::kKeyword, false, {}};
-    if (start.starts_with(kArticle207Start) && length == type0::kPluLine207.size())
-        return {ReadBackKind::kArticle207, false, FieldIn(start, kPluno)};
-    if (start.starts_with(kArticle208Start) && length == type0::kPluLine208.size())
-        return {ReadBackKind::kArticle208, false, FieldIn(start, kPluno)};
     const bool allPlus207 = start.starts_with(kAllPlus207Start);
     if (allPlus207 || start.starts_with(kOnePlu207Start)) {
         const std::string_view number = CommandNumberIn(start, length, type0::kCommandSpaces207);
