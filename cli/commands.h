@@ -13,9 +13,10 @@ namespace pluconv::cli {
 constexpr int kExitDone = PLUCONV_RESULT_COMPLETED;
 constexpr int kExitFileFailed = PLUCONV_RESULT_FILE_FAILED;
 constexpr int kExitWrongScaleType = PLUCONV_RESULT_UNSUPPORTED_SCALE_TYPE;
-constexpr int kExitReported = 3;  // check found something, or --strict met a warning
-constexpr int kExitDiffers = 4;   // dump --diff found differences
-constexpr int kExitUsage = 64;    // EX_USAGE
+constexpr int kExitReported =
+    3;  // check found something, --strict met a warning, or nothing converted
+constexpr int kExitDiffers = 4;  // dump --diff found differences
+constexpr int kExitUsage = 64;   // EX_USAGE
 
 // to-binary, to-scale-text and from-scale-text: one file read, another written.
 enum class Conversion { kToBinary, kToScaleText, kFromScaleText, kImport };
@@ -34,6 +35,8 @@ struct ConversionArguments {
     bool quiet = false;
     bool strict = false;
     bool force = false;
+    bool allowEmpty = false;  // write an output of nothing from an input of something
+    bool verbose = false;     // the summary line even when standard error is no terminal
     std::string encoding = "windows-1251";
     std::string scaleType;  // to-scale-text's --type, a checked decimal integer
     InputFormatArguments format;
@@ -45,8 +48,9 @@ int RunConversion(Conversion conversion, const ConversionArguments& args);
 
 struct CheckArguments {
     std::string source;
-    std::string target = "binary";
+    std::string target = "binary";  // or a checked decimal integer
     bool quiet = false;
+    bool strict = false;  // what check always does: a warning fails, a note never does
     std::string encoding = "windows-1251";
     InputFormatArguments format;
 };

@@ -13,6 +13,9 @@ bool WriteOutput(std::string_view utf8);
 // Bytes as they stand, without a text stream's line-end translation.
 bool WriteOutputBytes(std::string_view bytes);
 
+// Standard error is a terminal (a console on Windows), where a person reads it.
+bool ErrorIsTerminal();
+
 // The library's message (Windows-1251) on standard error.
 void ShowMessageOnConsole(void* context, std::string_view text);
 

@@ -1,6 +1,5 @@
 #include <charconv>
 #include <climits>
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -8,8 +7,11 @@
 #include "console.h"
 #include "convert/plu_converter.h"
 #include "diagnostic_printer.h"
+#include "empty_result.h"
 #include "interrupt_cleanup.h"
 #include "io/result_code.h"
+#include "standard_input_head.h"
+#include "summary_line.h"
 #include "target_guard.h"
 
 // to-binary, to-scale-text, from-scale-text and check.
@@ -17,15 +19,18 @@ namespace pluconv::cli {
 namespace {
 
 SourceEncoding EncodingNamed(const std::string& name) {
+    if (name == "auto") return SourceEncoding::kAuto;
     return name == "utf-8" ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
 }
 
 // Whether the input is read as a spreadsheet's CSV: by --from, else when it
 // is a file that is plainly one.
-bool ReadsSpreadsheet(const InputFormatArguments& format, const std::string& input) {
+// Standard input is told by `head`, what was read of it.
+bool ReadsSpreadsheet(const InputFormatArguments& format, const std::string& input,
+                      std::string_view head) {
     if (!format.from.empty()) return format.from == "csv";
-    if (input == "-") return false;
-    const auto mismatch = KindMismatchOf(input, FileKind::kSource);
+    const auto mismatch = input == "-" ? KindMismatchIn(head, FileKind::kSource)
+                                       : KindMismatchOf(input, FileKind::kSource);
     return mismatch && mismatch->kind == FileKind::kSpreadsheet;
 }
 
@@ -83,41 +88,64 @@ int Convert(Conversion conversion, CPluConverter& converter, const ConversionArg
     return converter.ConvertScaleTextToSource();
 }
 
+// A scale type the conversion lacks, told before any file is looked at: in
+// the tool's words, then in the library's own message. None for 0 and 1.
+std::optional<int> RefuseScaleType(const char* option, const std::string& text) {
+    const int type = ScaleTypeOf(text);
+    if (type == 0 || type == 1) return std::nullopt;
+    WriteError("pluconv: " + std::string(option) + ": " + text + " is not a scale type (0 or 1)\n");
+    return CPluConverter().ConvertToScaleText(type);
+}
+
 }  // namespace
 
 int RunConversion(Conversion conversion, const ConversionArguments& args) {
-    // A type the conversion lacks is told before any file is looked at.
     if (conversion == Conversion::kToScaleText) {
-        const int type = ScaleTypeOf(args.scaleType);
-        if (type != 0 && type != 1) return CPluConverter().ConvertToScaleText(type);
+        if (const auto refused = RefuseScaleType("--type", args.scaleType)) return *refused;
     }
+    // Standard input is looked at as a file is, and what was read of it is
+    // handed to the conversion.
+    const bool fromStandardInput = args.input == "-";
+    const std::string head = fromStandardInput ? ReadStandardInputHead() : std::string();
     ConversionRules rules = RulesOf(conversion);
     const bool spreadsheet =
         rules.inputKind == FileKind::kSpreadsheet ||
-        (rules.inputKind == FileKind::kSource && ReadsSpreadsheet(args.format, args.input));
+        (rules.inputKind == FileKind::kSource && ReadsSpreadsheet(args.format, args.input, head));
     if (spreadsheet) rules.inputKind = FileKind::kSpreadsheet;
     if (const auto refusal = RefusalFor({args.input, args.output}, {rules.inputKind, args.force})) {
         WriteError("pluconv: " + *refusal + "\n");
         return kExitFileFailed;
     }
-    if (args.force && args.input != "-") {
-        const auto mismatch = KindMismatchOf(args.input, rules.inputKind);
+    const std::string inputName = DisplayName(args.input, true);
+    if (fromStandardInput && !args.force) {
+        if (const auto refusal = InputKindRefusal(inputName, head, rules.inputKind)) {
+            WriteError("pluconv: " + *refusal + "\n");
+            return kExitFileFailed;
+        }
+    }
+    if (args.force) {
+        const auto mismatch = fromStandardInput ? KindMismatchIn(head, rules.inputKind)
+                                                : KindMismatchOf(args.input, rules.inputKind);
         // A binary source has the conversion's own warning.
         if (mismatch && mismatch->kind != FileKind::kBinary)
-            WriteError(ForcedKindWarning(args.input, *mismatch));
+            WriteError(ForcedKindWarning(inputName, *mismatch));
     }
     PrinterSettings settings;
-    settings.inputName = DisplayName(args.input, true);
+    settings.inputName = inputName;
     settings.outputName = DisplayName(args.output, false);
     settings.quiet = args.quiet;
     settings.strict = args.strict;
     settings.force = args.force;
     settings.forcedByUser = args.force;
+    settings.allowEmpty = args.allowEmpty;
     DiagnosticPrinter printer(settings);
+    const auto target = args.output == "-" ? std::nullopt : IdentityOf(args.output);
+    const bool writtenAsItGoes = args.output == "-" || (target && !target->regular);
 
     ConversionOptions options;
     options.observer = &printer;
-    options.input = args.input == "-" ? InputSource::kStandardInput : InputSource::kPath;
+    options.input = fromStandardInput ? InputSource::kStandardInput : InputSource::kPath;
+    options.standardInputHead = head;
     options.output = args.output == "-" ? OutputSink::kStandardOutput : OutputSink::kPath;
     options.encoding = EncodingNamed(args.encoding);
     options.pathEncoding = platform::PathEncoding::kUtf8;
@@ -133,6 +161,13 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     const int result = Convert(conversion, converter, args);
 
     if (printer.Refused()) return kExitFileFailed;
+    if (result == kOutputWithheld && printer.RefusedEmpty()) {
+        WriteError("pluconv: " + settings.inputName + ": " +
+                   NothingConverted(printer.Summary(), printer.FirstFinding()) + "\n");
+        // An output of nothing never leaves the buffer, so a stream has had none of it.
+        if (writtenAsItGoes) WriteError("pluconv: " + settings.outputName + ": nothing written\n");
+        return kExitReported;
+    }
     if (result == kOutputWithheld) {
         // A stream cannot take back what went out before the warning.
         WriteError("pluconv: " + settings.outputName +
@@ -140,14 +175,23 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
                    ": --strict and the source has warnings\n");
         return kExitReported;
     }
+    if (result == kCompleted && (args.verbose || (ErrorIsTerminal() && !args.quiet)))
+        WriteError(ConversionSummaryLine(settings.inputName, settings.outputName, printer));
     return result;
 }
 
 int RunCheck(const CheckArguments& args) {
+    const bool forBinary = args.target == "binary";
+    if (!forBinary) {
+        if (const auto refused = RefuseScaleType("--for", args.target)) return *refused;
+    }
     PrinterSettings settings;
     settings.inputName = DisplayName(args.source, true);
     settings.quiet = args.quiet;
-    settings.force = true;  // a binary source is reported, not refused: nothing is written
+    // Nothing is written: a binary source is reported, not refused, and an
+    // empty result is told by the warnings that made it.
+    settings.force = true;
+    settings.allowEmpty = true;
     settings.toStandardOutput = true;
     DiagnosticPrinter printer(settings);
 
@@ -157,30 +201,18 @@ int RunCheck(const CheckArguments& args) {
     options.output = OutputSink::kNothing;
     options.encoding = EncodingNamed(args.encoding);
     options.pathEncoding = platform::PathEncoding::kUtf8;
-    SetInputFormat(options, args.format, ReadsSpreadsheet(args.format, args.source));
+    SetInputFormat(options, args.format, ReadsSpreadsheet(args.format, args.source, {}));
     CPluConverter converter;
     converter.SetInputPath(args.source.c_str());
     converter.SetOptions(options);
-    const int result = args.target == "binary"
-                           ? converter.ConvertToBinary(0)
-                           : converter.ConvertToScaleText(ScaleTypeOf(args.target));
+    const int result = forBinary ? converter.ConvertToBinary(0)
+                                 : converter.ConvertToScaleText(ScaleTypeOf(args.target));
     if (result != 0) return result;
 
-    const ConversionSummary& s = printer.Summary();
-    auto plural = [](std::uint64_t n, const char* one, const char* many) {
-        return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    std::string line = settings.inputName + ": " + plural(s.linesRead, "line", "lines") +
-                       " read: " + plural(s.articles, "article", "articles") + ", " +
-                       plural(s.commands, "command", "commands") + ", " +
-                       plural(s.skipped, "line", "lines") + " skipped; " +
-                       plural(printer.Count(Severity::kWarning), "warning", "warnings");
-    if (const auto errors = printer.Count(Severity::kError))
-        line += ", " + plural(errors, "error", "errors");
-    if (const auto notes = printer.Count(Severity::kNote))
-        line += ", " + plural(notes, "note", "notes");
-    WriteError(line + "\n");
-    return printer.Reported() > 0 ? kExitReported : kExitDone;
+    // Notes alone pass, as they do a conversion under --strict.
+    const bool failed = printer.Count(Severity::kWarning) + printer.Count(Severity::kError) > 0;
+    if (failed || !args.quiet) WriteError(CheckSummaryLine(settings.inputName, printer));
+    return failed ? kExitReported : kExitDone;
 }
 
 }  // namespace pluconv::cli

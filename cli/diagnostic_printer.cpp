@@ -21,6 +21,7 @@ void DiagnosticPrinter::Report(const Diagnostic& d) {
             ++errors_;
             break;
     }
+    if (!firstFinding_ && severity != Severity::kNote && d.line > 0) firstFinding_ = d;
     if (d.kind == DiagnosticKind::kBinarySource && !settings_.force) {
         refused_ = true;
         WriteError("pluconv: " + settings_.inputName + kBinarySourceReason + "\n");
@@ -46,8 +47,14 @@ void DiagnosticPrinter::Report(const Diagnostic& d) {
         WriteError(text);
 }
 
+void DiagnosticPrinter::Finished(const ConversionSummary& summary) {
+    summary_ = summary;
+    // A conversion stopped already says why.
+    if (summary.empty && !settings_.allowEmpty && KeepOutput()) refusedEmpty_ = true;
+}
+
 bool DiagnosticPrinter::KeepOutput() {
-    return !refused_ && !(settings_.strict && warnings_ + errors_ > 0);
+    return !refused_ && !refusedEmpty_ && !(settings_.strict && warnings_ + errors_ > 0);
 }
 
 std::uint64_t DiagnosticPrinter::Count(Severity severity) const {

@@ -38,9 +38,10 @@ constexpr const char* kFooter =
     "      touch it (the same file twice, a binary file as source, a file of another kind\n"
     "      as output), or a spreadsheet cannot be converted (no pluno or price column,\n"
     "      an unclosed quote, an item code in scientific notation)\n"
-    "  2   a scale type other than 0 or 1\n"
-    "  3   check reported something, --strict met a warning, or dump found a fault (or,\n"
-    "      with --format source, a record that no source line gives back)\n"
+    "  2   a scale type other than 0 or 1, given to --type or check --for\n"
+    "  3   check reported a warning or an error, --strict met a warning, a conversion\n"
+    "      gave nothing from an input of something, or dump found a fault (or, with\n"
+    "      --format source, a record that no source line gives back)\n"
     "  4   dump --diff found differences\n"
     "  64  a usage error\n"
     "\n"
@@ -93,13 +94,25 @@ CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std:
             "INTEGER"));
 }
 
-CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding) {
+// A forward conversion reads its source's texts as `auto` finds them; the
+// read-back writes Windows-1251 unless told otherwise.
+CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding, bool forward) {
+    if (!forward) {
+        return command
+            .add_option("--encoding", encoding,
+                        "how the texts written are encoded: windows-1251 (the scale's bytes, as "
+                        "they stand) or utf-8")
+            ->check(CLI::IsMember({"windows-1251", "utf-8"}))
+            ->capture_default_str();
+    }
+    encoding = "auto";
     return command
         .add_option("--encoding", encoding,
-                    "how the source's texts are written: windows-1251 (the scale's bytes, as "
-                    "they stand) or utf-8 (converted for the scale); a spreadsheet's are found "
-                    "from the file when not given")
-        ->check(CLI::IsMember({"windows-1251", "utf-8"}))
+                    "how the source's texts are written: auto (UTF-8 when the first line with a "
+                    "byte above 0x7F is UTF-8, else the bytes as they stand; a spreadsheet's are "
+                    "found from its cells), windows-1251 (the scale's bytes, as they stand) or "
+                    "utf-8 (converted for the scale)")
+        ->check(CLI::IsMember({"auto", "windows-1251", "utf-8"}))
         ->capture_default_str();
 }
 
@@ -115,6 +128,12 @@ void AddDialectOptions(CLI::App& command, std::string& separator, bool& decimalC
                      "the separator is not ',')");
 }
 
+// An encoding named by the user; `auto` leaves a spreadsheet's to be found
+// from its cells, as no --encoding does.
+bool EncodingGiven(const CLI::Option& encoding) {
+    return encoding.count() > 0 && encoding.as<std::string>() != "auto";
+}
+
 // --from and the spreadsheet's dialect, and whether --encoding was given.
 void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormatArguments& format) {
     command
@@ -124,7 +143,7 @@ void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormat
         ->check(CLI::IsMember({"source", "csv"}));
     AddDialectOptions(command, format.separator, format.decimalComma);
     command.parse_complete_callback(
-        [encoding, &format] { format.encodingGiven = encoding->count() > 0; });
+        [encoding, &format] { format.encodingGiven = EncodingGiven(*encoding); });
 }
 
 struct FileArgument {
@@ -176,12 +195,17 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
     command->add_flag("--force", args->force,
                       "convert a binary PLU file given as source, and replace an existing file "
                       "that is not of the kind written");
-    CLI::Option* encoding = AddEncodingOption(*command, args->encoding);
+    command->add_flag("-v,--verbose", args->verbose,
+                      "say what was converted even when standard error is not a terminal");
+    command->add_flag("--allow-empty", args->allowEmpty,
+                      "write the output even when an input of something gives no record or line");
+    CLI::Option* encoding = AddEncodingOption(*command, args->encoding,
+                                              conversion.conversion != Conversion::kFromScaleText);
     if (conversion.conversion == Conversion::kImport) {
         args->format.from = "csv";
         AddDialectOptions(*command, args->format.separator, args->format.decimalComma);
         command->parse_complete_callback(
-            [encoding, args] { args->format.encodingGiven = encoding->count() > 0; });
+            [encoding, args] { args->format.encodingGiven = EncodingGiven(*encoding); });
     } else if (conversion.conversion != Conversion::kFromScaleText) {
         AddInputFormatOptions(*command, encoding, args->format);
     }
@@ -201,10 +225,20 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
     command
         ->add_option("--for", args->target,
                      "the conversion to check for: binary, or scale text type 0 or 1")
-        ->check(CLI::IsMember({"binary", "0", "1"}))
+        ->check(CLI::Validator(
+            [](const std::string& value) {
+                return value == "binary" || IsDecimalInteger(value)
+                           ? std::string()
+                           : "neither binary nor a decimal integer: '" + value + "'";
+            },
+            "binary|0|1"))
         ->capture_default_str();
-    command->add_flag("-q,--quiet", args->quiet, "show errors only; the exit status still tells");
-    AddInputFormatOptions(*command, AddEncodingOption(*command, args->encoding), args->format);
+    command->add_flag("-q,--quiet", args->quiet,
+                      "show errors only, and nothing when clean; the exit status still tells");
+    command->add_flag("--strict", args->strict,
+                      "as without it: a warning or an error fails (exit 3), a note never does");
+    AddInputFormatOptions(*command, AddEncodingOption(*command, args->encoding, true),
+                          args->format);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 

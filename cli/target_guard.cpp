@@ -8,8 +8,6 @@
 namespace pluconv::cli {
 namespace {
 
-constexpr std::size_t kHeadSize = 4096;
-
 // Who reads a file of each kind.
 const char* ReaderOf(FileKind kind) {
     switch (kind) {
@@ -42,8 +40,10 @@ const char* KindName(WrittenKind kind) {
     return "";
 }
 
-// The first bytes of a file, as many as it has; none when it cannot be read.
-std::string Head(const std::string& path, std::size_t size = kHeadSize) {
+// The first bytes of a file that are looked at, as many as it has; none when
+// it cannot be read.
+std::string Head(const std::string& path) {
+    constexpr std::size_t size = kSniffedLength;
     InputFile file;
     std::string head(size, '\0');
     std::size_t got = 0;
@@ -67,19 +67,23 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
     if (input && output && *input == *output && input->regular)
         return DisplayName(files.output, false) + ": is the same file as the source";
     if (rules.force) return std::nullopt;
-    // A binary file on standard input is met by the conversion itself.
-    if (files.input != "-" && input && input->regular) {
-        if (rules.inputKind == FileKind::kSource &&
-            CouldBegin(WrittenKind::kBinary, Head(files.input)))
-            return DisplayName(files.input, true) + kBinarySourceReason;
-        const auto mismatch = KindMismatchOf(files.input, rules.inputKind);
-        // A spreadsheet without a header row is told as source text.
-        const bool sheetAsSource = rules.inputKind == FileKind::kSpreadsheet && mismatch &&
-                                   mismatch->kind == FileKind::kSource;
-        if (mismatch && !sheetAsSource)
-            return DisplayName(files.input, true) + ": " + mismatch->is + " (" + mismatch->hint +
-                   "; --force converts it as it is)";
-    }
+    // Standard input is looked at by the conversion's caller, which keeps what it read.
+    if (files.input != "-" && input && input->regular)
+        return InputKindRefusal(DisplayName(files.input, true), Head(files.input), rules.inputKind);
+    return std::nullopt;
+}
+
+std::optional<std::string> InputKindRefusal(const std::string& name, std::string_view head,
+                                            FileKind reads) {
+    if (reads == FileKind::kSource && CouldBegin(WrittenKind::kBinary, head))
+        return name + kBinarySourceReason;
+    const auto mismatch = KindMismatchIn(head, reads);
+    // A spreadsheet without a header row is told as source text.
+    const bool sheetAsSource =
+        reads == FileKind::kSpreadsheet && mismatch && mismatch->kind == FileKind::kSource;
+    if (mismatch && !sheetAsSource)
+        return name + ": " + mismatch->is + " (" + mismatch->hint +
+               "; --force converts it as it is)";
     return std::nullopt;
 }
 
@@ -92,7 +96,12 @@ std::string TargetKindCheck::Refusal(std::string_view head) const {
 std::optional<KindMismatch> KindMismatchOf(const std::string& path, FileKind reads) {
     const std::optional<FileIdentity> file = IdentityOf(path);
     if (!file || !file->regular) return std::nullopt;
-    const std::string head = Head(path, kSniffedLength);
+    return KindMismatchIn(Head(path), reads);
+}
+
+std::optional<KindMismatch> KindMismatchIn(std::string_view head, FileKind reads) {
+    // An empty file is of no kind: every sub-command reads it.
+    if (head.empty()) return std::nullopt;
     const FileKind kind = SniffFileKind(head);
     if (kind == reads) return std::nullopt;
     const bool plain = kind != FileKind::kSource || CouldBegin(WrittenKind::kSource, head);

@@ -54,6 +54,13 @@ struct KindMismatch {
     std::string hint;
 };
 std::optional<KindMismatch> KindMismatchOf(const std::string& path, FileKind reads);
+// The same of a file's first bytes, up to kSniffedLength of them.
+std::optional<KindMismatch> KindMismatchIn(std::string_view head, FileKind reads);
+
+// Why an input of another kind than `reads` is not converted, as "NAME:
+// reason", from its first bytes; none when it is of that kind.
+std::optional<std::string> InputKindRefusal(const std::string& name, std::string_view head,
+                                            FileKind reads);
 
 // For dump, which shows a damaged file of its own kind: "PATH: is ..., not ...
 // (...)" for a file plainly of another kind.

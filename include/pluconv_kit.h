@@ -147,7 +147,12 @@ typedef struct pluconv_error {
 #define PLUCONV_KIND_ITEM_CODE_EXPONENT 29  /* "item-code-exponent" */
 #define PLUCONV_KIND_COMMAND_IGNORED 30     /* "command-ignored" */
 #define PLUCONV_KIND_TEXT_COMMA 31          /* "text-comma" */
-#define PLUCONV_KIND_COUNT 32
+#define PLUCONV_KIND_TEXT_DROPPED 32        /* "text-dropped" */
+#define PLUCONV_KIND_CONTROL_BYTE 33        /* "control-byte" */
+#define PLUCONV_KIND_VALUE_CHANGED 34       /* "value-changed" */
+#define PLUCONV_KIND_SPACE_IN_NUMBER 35     /* "space-in-number" */
+#define PLUCONV_KIND_UTF8_RECOGNISED 36     /* "utf-8-recognised" */
+#define PLUCONV_KIND_COUNT 37
 
 /* "too-few-commas" and so on; NULL for a number that is no kind. */
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_kind_name(int kind);

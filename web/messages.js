@@ -34,12 +34,46 @@ function valuesOf(pairs) {
     return values;
 }
 
+// What the line that the read-back of type-0 scale text stops at is, from
+// its values: "stop" names the case; a case the table lacks keeps the
+// library's "reason".
+const kReadBackReasons = (() => {
+    const characters = (n) => `${n} ${n === '1' ? 'character' : 'characters'}`;
+    const ruCharacters = (n) => `${n} ${['знака', 'знаков', 'знаков'][pluralForm('ru', Number(n))]}`;
+    const ruRecord = (v) => v.record === 'command' ? 'команды' : 'товара';
+    const english = {
+        'not-the-208-line': (v) => `a line of ${characters(v.length)} where the 208 line of the ` +
+            `${v.record} on line ${v.at} belongs`,
+        '208-differs': (v) => 'a 208 line whose operation or PLU number differs from that of ' +
+            `the ${v.record}'s 207 line on line ${v.at}`,
+        '207-unended': () => 'a 207 line without a line end',
+        '208-alone': () => 'a 208 line with no 207 line before it',
+        'unknown-line': (v) => `a line of ${characters(v.length)} that type 0 does not write`,
+        'no-208-line': () => 'a 207 line with no 208 line after it',
+    };
+    const russian = {
+        'not-the-208-line': (v) => `строка из ${ruCharacters(v.length)} там, где должна быть ` +
+            `строка 208 ${ruRecord(v)} со строки ${v.at}`,
+        '208-differs': (v) => 'строка 208, у которой операция или номер PLU не те, что в ' +
+            `строке 207 ${ruRecord(v)} на строке ${v.at}`,
+        '207-unended': () => 'строка 207 без конца строки',
+        '208-alone': () => 'строка 208 без строки 207 перед ней',
+        'unknown-line': (v) => `строка из ${ruCharacters(v.length)}, которую тип 0 не пишет`,
+        'no-208-line': () => 'строка 207 без строки 208 после неё',
+    };
+    const worded = (table) => (v) => (table[v.stop] || (() => v.reason))(v);
+    return {en: worded(english), ru: worded(russian)};
+})();
+
 // The findings of the readers and checkers: a field with what was expected
 // and found in it, or a text of the library's own.
 const kFindingKinds = ['binary-structure', 'binary-content', 'binary-loss', 'scale-text-field',
     'scale-text-line', 'scale-text-pairing', 'scale-text-line-end'];
 
 const kEnglishDiagnostics = (() => {
+    const finding = (v) => v.field === undefined ? v.text
+        : `${v.field}: expected ${v.expected}, found ${v.found}`;
+    const characters = (n) => `${n} ${n === '1' ? 'character' : 'characters'}`;
     const fallBack = (from) => from === 'field13' ? `'field13' falls back to 0`
         : `'${from}' to 'field13' fall back to 0`;
     const linesUnread = (v) => `${v.all === undefined || v.all === 'yes' ? '' : 'at least '}` +
@@ -89,7 +123,7 @@ const kEnglishDiagnostics = (() => {
             if (v.form === 'no-208-line') {
                 return `the 207 line has no 208 line after it: the ${v.record} is not written`;
             }
-            let why = v.reason;
+            let why = kReadBackReasons.en(v);
             if (v.mark) why += ' (the file starts with a UTF-8 byte-order mark)';
             if (v.more !== undefined) why += `; ${linesUnread(v)}`;
             return `the read-back stops here: ${why}`;
@@ -101,8 +135,16 @@ const kEnglishDiagnostics = (() => {
             'file, not source text',
         'repeated-plu': (v) => `PLU ${v.pluno} repeats an earlier article of this file: the ` +
             'later one wins on the scale',
-        'encoding': (v) => (v.character ? `the character ${v.character} has no Windows-1251 form`
-            : 'invalid UTF-8') + ": written as '?'",
+        'encoding': (v) => v.form === 'looks-like-windows-1251'
+            ? 'the first line with a byte above 0x7F is not UTF-8 and looks like Windows-1251: ' +
+                "what is not UTF-8, or has no Windows-1251 form, is written as '?', told here " +
+                'once for the whole source (--encoding auto keeps the bytes)'
+            : (v.character ? `the character ${v.character} has no Windows-1251 form`
+                : 'invalid UTF-8') + ": written as '?'",
+        'utf-8-recognised': (v) => (v.by === 'mark'
+            ? 'the source starts with a UTF-8 byte-order mark'
+            : 'the source is UTF-8, as this line shows') + ': its texts are converted to ' +
+            'Windows-1251 (--encoding windows-1251 keeps the bytes as they stand)',
         'file-failed': (v) => v.reason,
         'stale-temporary': (v) => `removed ${v.name} beside it, a temporary file of a ` +
             'conversion that never finished',
@@ -138,14 +180,38 @@ const kEnglishDiagnostics = (() => {
         'text-comma': (v) => 'the text holds a comma, where a source line ends it: ' +
             (v.form === 'cut' ? '' : 'it comes back ') +
             `cut to ${v.bytes} ${v.bytes === '1' ? 'byte' : 'bytes'}`,
-        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, (v) => v.field === undefined
-            ? v.text : `${v.field}: expected ${v.expected}, found ${v.found}`])),
+        'text-dropped': (v) => `a 14th comma ends the text: '${v.dropped}' after it is dropped`,
+        'control-byte': (v) => `the text holds the control byte ${v.byte}, which is written to ` +
+            `the scale${v.more === '0' ? '' : ` (and ${v.more} more)`}`,
+        'value-changed': (v) => `'${v.field}' = ${v.written} is stored as ${v.stored}, not ` +
+            `${v.exact}: single precision does not hold it`,
+        'space-in-number': (v) => v.form === 'inside'
+            ? `'${v.field}' = '${v.written}' has a space inside its number: it reads ${v.reads}`
+            : `'${v.field}' = '${v.written}' has white space around its number`,
+        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, finding])),
+        'scale-text-line': (v) => v.form !== 'unknown-length' ? finding(v)
+            : `expected a line of ${v.article207} or ${v.article208} characters (an article), ` +
+              `${v.command207} or ${v.command208} (a command), at least ${v.passThrough} ` +
+              `(a pass-through line) or REPEAT_TRS, found ${characters(v.length)}`,
+        'scale-text-pairing': (v) => ({
+            'file-ends': () => `the ${v.record}'s 207 line has no 208 line after it: the file ends`,
+            'not-the-208-line': () => `expected the 208 line of the ${v.record} on line ${v.line}, ` +
+                `found a line of ${characters(v.length)}`,
+            '208-alone': () => `a 208 line with no 207 line of its ${v.record} before it`,
+        }[v.form] || (() => finding(v)))(),
+        'scale-text-line-end': (v) => ({
+            'no-line-end': 'the file ends without a line end: the conversion ends every line in CR LF',
+            'lf-alone': 'the line ends in LF alone: the conversion writes CR LF',
+        }[v.form] || finding(v)),
     };
 })();
 
 const kRussianDiagnostics = (() => {
     // The values stay as the library gives them, never regrouped.
     const n = (text, forms) => `${text} ${forms[pluralForm('ru', Number(text))]}`;
+    const finding = (v) => v.field === undefined ? v.text
+        : `${v.field}: ожидалось ${v.expected}, найдено ${v.found}`;
+    const record = (v) => v.record === 'command' ? 'команды' : 'товара';
     const fallBack = (from) => from === 'field13' ? `'field13' принимает значение 0`
         : `поля с '${from}' по 'field13' принимают значение 0`;
     const linesUnread = (v) => `${v.all === undefined || v.all === 'yes' ? '' : 'не меньше '}` +
@@ -197,8 +263,7 @@ const kRussianDiagnostics = (() => {
                 return `за строкой 207 нет строки 208: ${v.record === 'command' ? 'команда не ' +
                     'записана' : 'товар не записан'}`;
             }
-            // What the line is stays in the library's words.
-            let why = v.reason;
+            let why = kReadBackReasons.ru(v);
             if (v.mark) why += ' (файл начинается с метки порядка байтов UTF-8)';
             if (v.more !== undefined) why += `; ${linesUnread(v)}`;
             return `обратное чтение останавливается здесь: ${why}`;
@@ -210,8 +275,16 @@ const kRussianDiagnostics = (() => {
             'файл PLU, а не исходный текст',
         'repeated-plu': (v) => `PLU ${v.pluno} повторяет более ранний товар этого файла: на ` +
             'весах остаётся последний',
-        'encoding': (v) => (v.character ? `у символа ${v.character} нет формы в Windows-1251`
-            : 'неверный UTF-8') + ": записан знак '?'",
+        'encoding': (v) => v.form === 'looks-like-windows-1251'
+            ? 'первая строка с байтом больше 0x7F — не UTF-8 и похожа на Windows-1251: всё, ' +
+                "что не UTF-8 или не имеет формы в Windows-1251, записывается знаком '?'; " +
+                'сказано один раз на весь файл (--encoding auto сохраняет байты)'
+            : (v.character ? `у символа ${v.character} нет формы в Windows-1251`
+                : 'неверный UTF-8') + ": записан знак '?'",
+        'utf-8-recognised': (v) => (v.by === 'mark'
+            ? 'файл начинается с метки порядка байтов UTF-8'
+            : 'исходный текст в UTF-8, как показывает эта строка') + ': его тексты ' +
+            'преобразуются в Windows-1251 (--encoding windows-1251 оставляет байты как есть)',
         'file-failed': (v) => `файл не удалось ${({open: 'открыть', read: 'прочитать',
             create: 'создать', write: 'записать', replace: 'заменить'})[v.operation]}: ${v.reason}`,
         'stale-temporary': (v) => `удалён ${v.name} рядом с ним — временный файл ` +
@@ -251,13 +324,60 @@ const kRussianDiagnostics = (() => {
         'text-comma': (v) => 'в тексте есть запятая, на которой строка исходного текста его ' +
             `обрывает: ${v.form === 'cut' ? 'текст обрезан' : 'текст вернётся обрезанным'} до ` +
             `${n(v.bytes, ['байта', 'байт', 'байт'])}`,
+        'text-dropped': (v) => `14-я запятая завершает текст: '${v.dropped}' после неё ` +
+            'отбрасывается',
+        'control-byte': (v) => `в тексте управляющий байт ${v.byte}, он записывается на весы` +
+            (v.more === '0' ? '' : ` (и ещё ${v.more})`),
+        'value-changed': (v) => `'${v.field}' = ${v.written} хранится как ${v.stored}, а не ` +
+            `${v.exact}: одинарная точность его не вмещает`,
+        'space-in-number': (v) => v.form === 'inside'
+            ? `в числе '${v.field}' = '${v.written}' есть пробел: оно читается как ${v.reads}`
+            : `вокруг числа '${v.field}' = '${v.written}' есть пробельные символы`,
         // A text of the library's own stays as it is.
-        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, (v) => v.field === undefined
-            ? v.text : `${v.field}: ожидалось ${v.expected}, найдено ${v.found}`])),
+        ...Object.fromEntries(kFindingKinds.map((kind) => [kind, finding])),
+        // What no source line gives back, in words of its own; the bytes found stay as found.
+        'binary-loss': (v) => {
+            const expected = {
+                'text': 'без пробела в начале, без запятой и без LF',
+                'sheet-text': 'без пробела в начале, без конца строки и без байта 0x98',
+                'price': 'значение, которое даёт беззнаковое десятичное число одинарной точности',
+                'field10': 'значение, которое даёт беззнаковое десятичное число одинарной точности',
+                'negative-pluno': '0 или больше',
+                'short-block': `${v.records} записей перед другим блоком PLU`,
+            }[v.loss];
+            const field = {'text': 'запись PLU: текст', 'sheet-text': 'запись PLU: текст',
+                'price': 'запись PLU: цена', 'field10': 'запись PLU: field10',
+                'negative-pluno': 'запись PLU: номер PLU', 'short-block': 'блок PLU'}[v.loss];
+            return expected ? `${field}: ожидалось ${expected}, найдено ${v.found}` : finding(v);
+        },
+        'scale-text-line': (v) => v.form !== 'unknown-length' ? finding(v)
+            : `ожидалась строка из ${v.article207} или ${v.article208} знаков (товар), ` +
+              `${v.command207} или ${v.command208} (команда), не меньше ${v.passThrough} ` +
+              `(строка для передачи) или 'REPEAT_TRS', найдена строка из ` +
+              `${n(v.length, ['знака', 'знаков', 'знаков'])}`,
+        'scale-text-pairing': (v) => ({
+            'file-ends': () => `за строкой 207 ${record(v)} нет строки 208: файл кончается`,
+            'not-the-208-line': () => `ожидалась строка 208 ${record(v)} со строки ${v.line}, ` +
+                `найдена строка из ${n(v.length, ['знака', 'знаков', 'знаков'])}`,
+            '208-alone': () => `строка 208 без строки 207 своего ${v.record === 'command'
+                ? 'команды' : 'товара'} перед ней`,
+        }[v.form] || (() => finding(v)))(),
+        'scale-text-line-end': (v) => ({
+            'no-line-end': 'файл заканчивается без конца строки: преобразование заканчивает ' +
+                'каждую строку на CR LF',
+            'lf-alone': 'строка заканчивается одним LF: преобразование пишет CR LF',
+        }[v.form] || finding(v)),
     };
 })();
 
 const kDiagnosticTexts = {en: kEnglishDiagnostics, ru: kRussianDiagnostics};
+
+// Whether a diagnostic is shown in the library's own words: one of no
+// kind, or a finding that carries its text alone.
+function isLibraryText(diagnostic) {
+    return !diagnostic.kind || (kFindingKinds.includes(diagnostic.kind) &&
+        (diagnostic.values || []).every(([name]) => name === 'text'));
+}
 
 // A diagnostic of the library in `language`, from its kind and values.
 function diagnosticText(language, diagnostic) {
@@ -327,6 +447,12 @@ const kPageTexts = {
         'kind-binary': 'binary PLU file',
         'kind-scale-text-0': 'scale text of type 0',
         'kind-scale-text-1': 'scale text of type 1',
+        'kind-not-text-png': 'a PNG image, not a PLU file',
+        'kind-not-text-zip': 'a ZIP archive or an .xlsx workbook, not a PLU file',
+        'kind-not-text-pdf': 'a PDF document, not a PLU file',
+        'kind-not-text-gzip': 'a gzip-compressed file, not a PLU file',
+        'kind-not-text': 'not text, and so not a PLU file',
+        'summary-not-text': 'Drop the PLU source text, a binary PLU file or type-0 scale text.',
         'kind-spreadsheet': "a spreadsheet's CSV",
         'download-spreadsheet': 'Download for a spreadsheet (CSV)',
         'sheet-dialect': 'Spreadsheet: ',
@@ -361,6 +487,7 @@ const kPageTexts = {
         'converting': 'Converting…',
         'saved': (v, c) => `Saved ${v.name} (${c(v.size, ['byte', 'bytes'])}).`,
         'conversion-failed': (v) => `The conversion failed with result ${v.result}.`,
+        'spreadsheet-not-written': 'The spreadsheet could not be written.',
         'nothing': 'Nothing to report.',
         'errors': ['error', 'errors'], 'warnings': ['warning', 'warnings'], 'notes': ['note', 'notes'],
         'severity-error': 'error', 'severity-warning': 'warning', 'severity-note': 'note',
@@ -401,6 +528,34 @@ const kPageTexts = {
         'command-removed': (v) => `${v.command} removed`,
         'order-text': (v) => `comes after PLU ${v.pluno} in the second file, before it in the first`,
         'other-flags': (v) => `, other flag bits ${v.a} → ${v.b}`,
+        'help-edit': 'To change a price or a text, click it in the table (or Tab to it and press Enter), type, and press Enter; Escape leaves it as it was. The edited file downloads like any other. Edits are kept in this browser, with the file itself up to 8 MB, until you press "Forget".',
+        'undo': 'Undo the last edit',
+        'show-changes': 'Show the changes',
+        'forget': 'Forget the edits on this computer',
+        'edit-hint': 'Click to edit; Enter keeps the change, Escape leaves it',
+        'edit-price': (v) => `Price of PLU ${v.pluno}, ${v.price}: edit`,
+        'edit-text': (v) => `Text of PLU ${v.pluno}: edit`,
+        'editing-price': (v) => `New price of PLU ${v.pluno}`,
+        'editing-text': (v) => `New text of PLU ${v.pluno}`,
+        'edit-not-a-price': 'Not a price: type digits, with hundredths after a point or a comma.',
+        'edit-outside-cp1251': (v) => `'${v.character}' has no code in Windows-1251, which the scale reads.`,
+        'edit-comma': 'A comma ends the text in source text and in scale text of type 0.',
+        'edit-control-character': 'A text holds no tabs or other control characters.',
+        'edit-stored-price': (v) => `Stored as ${v.price}.`,
+        'edit-stored-text': (v) => `Stored as '${v.text}'.`,
+        'editing': 'Making the edit…',
+        'edit-refused': (v) => `The edit of PLU ${v.pluno} was not made.`,
+        'edited': (v) => `PLU ${v.pluno} edited.`,
+        'edit-count': (v, c) => `${c(v.count, ['edit', 'edits'])}.`,
+        'undoing': 'Undoing…',
+        'undone': (v, c) => `Undone; ${c(v.count, ['edit remains', 'edits remain'])}.`,
+        'edited-name': (v) => `${v.name}, edited`,
+        'comparing': 'Comparing…',
+        'not-kept': (v) => `The edits could not be kept for a reload: ${v.reason}`,
+        'restored': (v, c) => `${c(v.count, ['edit', 'edits'])} of ${v.name} made again from the last visit.`,
+        'kept-ask': (v, c) => `Edits of ${v.name} are kept on this computer (${c(v.count, ['edit', 'edits'])}): open the same file to go on with them.`,
+        'not-forgotten': (v) => `The kept edits could not be removed: ${v.reason}`,
+        'forgotten': 'Nothing of the edits is kept on this computer any more.',
     },
     ru: {
         'language': 'Язык',
@@ -461,6 +616,12 @@ const kPageTexts = {
         'kind-scale-text-0': 'текст для весов типа 0',
         'kind-scale-text-1': 'текст для весов типа 1',
         'kind-spreadsheet': 'таблица CSV',
+        'kind-not-text-png': 'изображение PNG, а не файл PLU',
+        'kind-not-text-zip': 'архив ZIP или книга .xlsx, а не файл PLU',
+        'kind-not-text-pdf': 'документ PDF, а не файл PLU',
+        'kind-not-text-gzip': 'файл, сжатый gzip, а не файл PLU',
+        'kind-not-text': 'не текст, а значит, не файл PLU',
+        'summary-not-text': 'Перетащите исходный текст PLU, двоичный файл PLU или текст для весов типа 0.',
         'download-spreadsheet': 'Скачать для электронной таблицы (CSV)',
         'sheet-dialect': 'Таблица: ',
         'dialect-comma': 'через запятую, десятичная точка',
@@ -474,7 +635,7 @@ const kPageTexts = {
         'summary-type0': (v, c) => `Проверено ${c(v.lines, ['строка', 'строки', 'строк'])}. Прочитано ` +
             `обратно в исходный текст: ${c(v.articles, ['товар', 'товара', 'товаров'])}` +
             (v.commands > 0 ? `, ${c(v.commands, ['команда', 'команды', 'команд'])}` : '') +
-            (v.line > 0 ? `, до строки ${v.line}.` : '.'),
+            (v.line > 0 ? `, до строки ${v.line} (${v.reason}).` : '.'),
         'summary-type1': 'Текст для весов типа 1 не читается обратно в исходный текст.',
         'summary-invalid': (v, c) => `Это не правильный двоичный файл PLU: ${v.fault}. Показаны ` +
             `${c(v.records, ['запись', 'записи', 'записей'])} до ошибки.`,
@@ -494,6 +655,7 @@ const kPageTexts = {
         'converting': 'Преобразование…',
         'saved': (v, c) => `Сохранён ${v.name} (${c(v.size, ['байт', 'байта', 'байт'])}).`,
         'conversion-failed': (v) => `Преобразование не удалось, результат ${v.result}.`,
+        'spreadsheet-not-written': 'Таблицу не удалось записать.',
         'nothing': 'Замечаний нет.',
         'errors': ['ошибка', 'ошибки', 'ошибок'], 'warnings': ['предупреждение', 'предупреждения', 'предупреждений'],
         'notes': ['примечание', 'примечания', 'примечаний'],
@@ -535,6 +697,34 @@ const kPageTexts = {
         'command-removed': (v) => `${v.command} удалена`,
         'order-text': (v) => `во втором файле идёт после PLU ${v.pluno}, в первом — перед ним`,
         'other-flags': (v) => `, другие биты флагов ${v.a} → ${v.b}`,
+        'help-edit': 'Чтобы изменить цену или текст, щёлкните по ним в таблице (или перейдите клавишей Tab и нажмите Enter), введите новое значение и нажмите Enter; Esc оставляет всё как было. Изменённый файл скачивается как любой другой. Изменения хранятся в этом браузере, вместе с самим файлом размером до 8 МБ, пока вы не нажмёте «Забыть».',
+        'undo': 'Отменить последнее изменение',
+        'show-changes': 'Показать изменения',
+        'forget': 'Забыть изменения на этом компьютере',
+        'edit-hint': 'Щёлкните, чтобы изменить; Enter сохраняет изменение, Esc отменяет',
+        'edit-price': (v) => `Цена PLU ${v.pluno}, ${v.price}: изменить`,
+        'edit-text': (v) => `Текст PLU ${v.pluno}: изменить`,
+        'editing-price': (v) => `Новая цена PLU ${v.pluno}`,
+        'editing-text': (v) => `Новый текст PLU ${v.pluno}`,
+        'edit-not-a-price': 'Это не цена: введите цифры, копейки — после точки или запятой.',
+        'edit-outside-cp1251': (v) => `Для '${v.character}' нет кода в Windows-1251, которую читают весы.`,
+        'edit-comma': 'Запятая заканчивает текст в исходном тексте и в тексте для весов типа 0.',
+        'edit-control-character': 'Текст не может содержать табуляцию и другие управляющие символы.',
+        'edit-stored-price': (v) => `Будет сохранено: ${v.price}.`,
+        'edit-stored-text': (v) => `Будет сохранено: '${v.text}'.`,
+        'editing': 'Изменение вносится…',
+        'edit-refused': (v) => `Изменение PLU ${v.pluno} не внесено.`,
+        'edited': (v) => `PLU ${v.pluno} изменён.`,
+        'edit-count': (v, c) => `${c(v.count, ['изменение', 'изменения', 'изменений'])}.`,
+        'undoing': 'Отмена…',
+        'undone': (v, c) => `Отменено; осталось ${c(v.count, ['изменение', 'изменения', 'изменений'])}.`,
+        'edited-name': (v) => `${v.name}, изменённый`,
+        'comparing': 'Сравнение…',
+        'not-kept': (v) => `Изменения не удалось сохранить до перезагрузки: ${v.reason}`,
+        'restored': (v, c) => `${c(v.count, ['изменение', 'изменения', 'изменений'])} файла ${v.name} внесено снова с прошлого раза.`,
+        'kept-ask': (v, c) => `На этом компьютере сохранены изменения файла ${v.name} (${c(v.count, ['изменение', 'изменения', 'изменений'])}): откройте тот же файл, чтобы продолжить.`,
+        'not-forgotten': (v) => `Сохранённые изменения не удалось удалить: ${v.reason}`,
+        'forgotten': 'Изменения больше не хранятся на этом компьютере.',
     },
 };
 
@@ -547,6 +737,6 @@ function pageText(language, key, values = {}) {
 }
 
 if (typeof module !== 'undefined') {
-    module.exports = {kLanguages, kDiagnosticTexts, kPageTexts, diagnosticText, pageText, pluralForm,
-        counted};
+    module.exports = {kLanguages, kDiagnosticTexts, kPageTexts, kReadBackReasons, diagnosticText,
+        isLibraryText, valuesOf, pageText, pluralForm, counted};
 }

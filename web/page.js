@@ -59,12 +59,14 @@ function ask(request) {
 worker.onmessage = ({data}) => {
     const {resolve, reject} = pending.get(data.id);
     pending.delete(data.id);
-    if ('error' in data) reject(new Error(data.error)); else resolve(data.result);
+    if ('error' in data) reject(Object.assign(new Error(data.error), {values: data.values}));
+    else resolve(data.result);
 };
 worker.onerror = (event) => fail(t('worker-stopped', {reason: event.message}));
 
 // What is open: {kind, name, rowCount, page, pageSize, highlight, files,
-// answer, confirmed}; `redraw` shows it again, in another language.
+// answer, confirmed, edits, changes}; `redraw` shows it again, in another
+// language.
 let shown = null;
 let redraw = null;
 
@@ -99,12 +101,13 @@ async function busy(text, work) {
         // Nothing of the file before stays shown under the message.
         clear();
         // The worker names its own refusals by the key of their text.
-        fail(error.message in kPageTexts[language] ? t(error.message) : error.message);
+        fail(error.message in kPageTexts[language] ? t(error.message, error.values) : error.message);
     }
 }
 
 function clear() {
     if ($('go-ahead').open) $('go-ahead').close();
+    editing = null;
     shown = null;
     redraw = null;
     $('document').hidden = true;
@@ -136,21 +139,27 @@ async function showDocument(answer, files) {
     if ($('go-ahead').open) $('go-ahead').close();
     $('diff').hidden = true;
     $('document').hidden = false;
+    editing = null;
     shown = {kind: answer.kind, name: answer.name, files, page: 0,
         pageSize: Number($('page-size').value), highlight: null, answer, confirmed: false,
-        rowCount: answer.table ? answer.table.rowCount : 0};
+        rowCount: answer.table ? answer.table.rowCount : 0, edits: [], changes: null};
     $('target').value = 'to-binary';
     $('line-view').hidden = true;
-    redraw = () => drawDocument(answer);
+    redraw = () => drawDocument(shown.answer);
     redraw();
     $('articles').hidden = !answer.table;
+    const restored = answer.editable ? await restoreKept(answer) : 0;
     if (answer.table) await showPage();
+    if (restored > 0) return t('restored', {count: restored, name: answer.name});
     return t('read', {name: answer.name, size: answer.size, seconds: answer.seconds.toFixed(2)});
 }
 
 function drawDocument(answer) {
+    drawEdits();
+    if (shown.changes) drawDiff(shown.changes);
     $('document-title').replaceChildren(data(answer.name), `: ${t(`kind-${answer.kind}`)}`);
     $('target-choice').hidden = !readsForward(answer.kind);
+    $('diagnostics').hidden = isUnread(answer.kind);
     showActions(answer);
     $('summary').replaceChildren(...summaryOf(answer));
     if (answer.kind === 'binary') {
@@ -173,13 +182,12 @@ function summaryOf(answer) {
     if (readsForward(answer.kind)) return [t('summary-source', r.summary)];
     if (answer.kind === 'scale-text-0') {
         const end = answer.check.readBack;
-        const values = {lines: answer.check.lines, articles: r.summary.articles,
-            commands: r.summary.commands, line: end.line,
-            reason: end.reason};
-        if (language === 'en' || end.line === 0) return [t('summary-type0', values)];
-        return [t('summary-type0', values).slice(0, -1), ' (', data(end.reason), ').'];
+        const reason = kReadBackReasons[language](valuesOf(end.values));
+        return [t('summary-type0', {lines: answer.check.lines, articles: r.summary.articles,
+            commands: r.summary.commands, line: end.line, reason})];
     }
     if (answer.kind === 'scale-text-1') return [t('summary-type1')];
+    if (isUnread(answer.kind)) return [t('summary-not-text')];
     const table = answer.table;
     if (!table.valid) {
         const text = t('summary-invalid', {fault: '\u0000', records: table.rowCount});
@@ -195,21 +203,34 @@ function problemsFor(answer, what) {
     return report ? report.counts.warning + report.counts.error : 0;
 }
 
-// Downloads for the scale only of a source that gives articles; each says
-// how many warnings it is made with.
+// What each kind of file downloads as: the file itself once it is edited,
+// and what it converts to.
+const kDownloadsOf = {
+    'source': ['binary', 'scale-text-0', 'scale-text-1', 'spreadsheet', 'source'],
+    'spreadsheet': ['binary', 'scale-text-0', 'scale-text-1', 'spreadsheet'],
+    'binary': ['binary', 'source', 'scale-text-0', 'scale-text-1', 'spreadsheet'],
+    'scale-text-0': ['source', 'spreadsheet'],
+    'scale-text-1': [],
+};
+// Files that the page names but does not read: none of their kind is in kDownloadsOf.
+const isUnread = (kind) => !(kind in kDownloadsOf);
+
+// Downloads for the scale only of a file that gives articles; each says
+// how many warnings it is made with. A binary file's other downloads are
+// made from its source text, without the records that it cannot give back.
 function showActions(answer) {
     const kind = answer.kind;
     const articles = readsForward(kind) ? answer.report.summary.articles : 1;
-    const downloads = readsForward(kind)
-        ? ['binary', 'scale-text-0', 'scale-text-1', 'spreadsheet']
-        : kind === 'scale-text-1' ? [] : ['source', 'spreadsheet'];
+    const own = kind === 'source' || kind === 'binary' ? kind : null;
+    const downloads = (kDownloadsOf[kind] || []).filter((what) => what !== own || shown.edits.length > 0);
     if (articles === 0) {
         $('actions').replaceChildren(element('p', {className: 'no-download',
             textContent: t('no-articles')}));
         return;
     }
     const buttons = downloads.map((what) => {
-        const problems = readsForward(kind) && what !== 'spreadsheet' ? problemsFor(answer, what) : 0;
+        const problems = what === 'spreadsheet' ? 0 : readsForward(kind) ? problemsFor(answer, what)
+            : kind === 'binary' && what !== 'binary' ? answer.source.lossCount : 0;
         const label = t(`download-${what}`) + (problems > 0 ? t('with-warnings', {count: problems}) : '');
         const button = element('button', {type: 'button', textContent: label,
             onclick: () => goAhead(problems).then((yes) => yes && download(what))});
@@ -254,7 +275,8 @@ function goAhead(problems) {
 async function download(what) {
     await busy(t('converting'), async () => {
         const {bytes} = await ask({type: 'download', what, dialect: shown.dialect});
-        const name = shown.name.replace(/\.[^.]*$/, '') + kSuffixes[what];
+        const edited = shown.edits.length > 0 ? '.edited' : '';
+        const name = shown.name.replace(/\.[^.]*$/, '') + edited + kSuffixes[what];
         const link = element('a', {href: URL.createObjectURL(new Blob([bytes])), download: name});
         document.body.append(link);
         link.click();
@@ -280,9 +302,7 @@ function showDiagnostics(report) {
             .filter(([n]) => n > 0).map(([n, key]) => count(n, key)).join(', ') + '.';
     list.replaceChildren(...report.diagnostics.map((d) => {
         const where = d.line > 0 ? `${d.line}:${d.column}` : d.file || '';
-        // A text of the library's own, with no values, stays as it is.
-        const own = !d.kind || (d.values || []).every(([name]) => name === 'text');
-        const message = own ? data(d.message) : element('span', {className: 'message',
+        const message = isLibraryText(d) ? data(d.message) : element('span', {className: 'message',
             textContent: diagnosticText(language, d)});
         message.classList.add('message');
         const parts = [element('span', {className: 'where', textContent: where}), ' ',
@@ -306,7 +326,10 @@ function showIssues(warnings, warningCount, losses, lossCount) {
         lossCount > 0 ? t('lost-records', {count: lossCount}) : ''].filter(Boolean);
     $('diagnostics-count').textContent = counts.length ? counts.join('; ') + '.' : t('nothing');
     const item = (issue, label) => {
-        const message = data(issueText(issue));
+        // A loss is worded by the page; any other finding keeps the library's words.
+        const worded = (issue.values || []).some(([name]) => name === 'loss');
+        const message = worded ? element('span', {textContent: diagnosticText(language, issue)})
+            : data(issueText(issue));
         message.className = 'message';
         const button = element('button', {type: 'button',
             onclick: () => { select(button); showOffset(issue.offset); }}, [
@@ -476,18 +499,23 @@ function rowCells(row) {
 }
 
 async function showPage() {
+    editing = null;
     const pages = Math.max(1, Math.ceil(shown.rowCount / shown.pageSize));
     shown.page = Math.min(Math.max(0, shown.page), pages - 1);
     const first = shown.page * shown.pageSize;
     const rows = shown.rowCount === 0 ? [] : await ask({type: 'rows', first, count: shown.pageSize});
+    const editable = shown.answer.editable && !shown.answer.table.fault;
     $('table').tBodies[0].replaceChildren(...rows.map((row, i) => {
         const cells = rowCells(row);
         const tr = element('tr', {}, [element('td', {textContent: String(first + i + 1)}),
-            ...cells.map((text, c) => element('td', {textContent: text,
-                className: c === 2 ? 'text' : isSetting(kColumns[c]) && row.operation === 0 ? 'setting' : ''}))]);
+            ...cells.map((text, c) => editable && row.operation === 0 && kEditedColumns.includes(kColumns[c])
+                ? editableCell(row, first + i, kColumns[c], text)
+                : element('td', {textContent: text,
+                    className: c === 2 ? 'text' : isSetting(kColumns[c]) && row.operation === 0 ? 'setting' : ''}))]);
         if (row.operation !== 0) {
             tr.className = 'command';
-            tr.lastChild.colSpan = 12;
+            // Across the text, the price and the settings shown.
+            tr.lastChild.colSpan = $('all-columns').checked ? 12 : 2;
         }
         tr.append(element('td', {textContent: String(row.offset)}));
         if (first + i === shown.highlight) tr.classList.add('highlight');
@@ -503,6 +531,227 @@ function turnPage(page, highlight = null) {
     shown.page = page;
     shown.highlight = highlight;
     return busy(t('reading-rows'), showPage);
+}
+
+// Edits in place --------------------------------------------------------
+
+const kEditedColumns = ['text', 'price'];
+let editing = null;  // {row, column, record, cell, input, note}: the cell being edited
+
+function isEdited(row, column) {
+    return shown.edits.some((e) => e.row === row && e.field === column);
+}
+
+// A price or text cell: its value, a button that opens it for editing.
+function editableCell(record, row, column, text) {
+    const cell = element('td', {className: column === 'text' ? 'text' : ''});
+    const button = element('button', {type: 'button', className: 'edit', textContent: text,
+        title: t('edit-hint'), onclick: () => startEdit(cell, record, row, column)});
+    button.setAttribute('aria-label', t(`edit-${column}`, {pluno: record.pluno,
+        price: price(record.price)}));
+    Object.assign(cell.dataset, {row, column});
+    if (isEdited(row, column)) cell.classList.add('edited');
+    cell.append(button);
+    return cell;
+}
+
+function startEdit(cell, record, row, column) {
+    if (editing) cancelEdit();
+    const input = element('input', {type: 'text', className: 'edit-input', spellcheck: false,
+        value: column === 'price' ? price(record.price) : record.text});
+    input.setAttribute('aria-label', t(`editing-${column}`, {pluno: record.pluno}));
+    const note = element('span', {className: 'edit-note', id: 'edit-note'});
+    note.setAttribute('aria-live', 'polite');
+    input.setAttribute('aria-describedby', 'edit-note');
+    editing = {row, column, input, note, cell, record};
+    cell.replaceChildren(input, note);
+    input.focus();
+    input.select();
+    let timer = null;
+    input.oninput = () => {
+        clearTimeout(timer);
+        timer = setTimeout(() => previewEdit(input.value), 150);
+    };
+    input.onkeydown = (event) => {
+        if (event.key === 'Enter') {
+            event.preventDefault();
+            clearTimeout(timer);
+            commitEdit();
+        } else if (event.key === 'Escape') {
+            event.preventDefault();
+            clearTimeout(timer);
+            cancelEdit();
+        }
+    };
+}
+
+// What the edit would store, shown under it: a refusal, the conversion's
+// diagnostics, and the value as it is kept.
+function showEditNote(check, typed) {
+    const {note, input, column} = editing;
+    const parts = [];
+    if (check.refusal) {
+        parts.push(t(check.refusal, {character: check.character}));
+    } else {
+        // The stored price is told below in the page's own number format.
+        for (const d of check.diagnostics.filter((d) => d.kind !== 'value-changed'))
+            parts.push(`${t(`severity-${d.severity}`)}: ${diagnosticText(language, d)}.`);
+        if (column === 'price') parts.push(t('edit-stored-price', {price: price(check.price)}));
+        else if (check.text !== typed.trim()) parts.push(t('edit-stored-text', {text: check.text}));
+    }
+    note.textContent = parts.join(' ');
+    note.toggleAttribute('data-refused', !check.accepted);
+    note.dataset.state = 'checked';
+    note.dataset.value = typed;
+    input.setAttribute('aria-invalid', String(!check.accepted));
+}
+
+async function previewEdit(value) {
+    const at = editing;
+    if (!at) return;
+    at.note.dataset.state = 'checking';
+    const check = await ask({type: 'checkEdit', field: at.column, value});
+    if (editing === at && at.input.value === value) showEditNote(check, value);
+}
+
+function cancelEdit() {
+    const at = editing;
+    editing = null;
+    const cell = editableCell(at.record, at.row, at.column,
+        at.column === 'price' ? price(at.record.price) : at.record.text);
+    at.cell.replaceWith(cell);
+    cell.firstChild.focus();
+}
+
+async function commitEdit() {
+    const at = editing;
+    const value = at.input.value;
+    await busy(t('editing'), async () => {
+        const {edit, answer} = await ask({type: 'edit', row: at.row, field: at.column, value});
+        if (!edit.applied) {
+            if (editing === at) showEditNote(edit, value);
+            return t('edit-refused', {pluno: at.record.pluno});
+        }
+        editing = null;
+        shown.edits.push({row: at.row, field: at.column, value});
+        await showEdited(answer);
+        focusCell(at.row, at.column);
+        return t('edited', {pluno: at.record.pluno});
+    });
+}
+
+function focusCell(row, column) {
+    const button = $('table').querySelector(`td[data-row="${row}"][data-column="${column}"] button`);
+    if (button) button.focus();
+}
+
+// The file as it stands after an edit or an undo, kept for a reload.
+async function showEdited(answer) {
+    Object.assign(shown.answer, answer);
+    shown.rowCount = answer.table ? answer.table.rowCount : 0;
+    shown.confirmed = false;
+    // The check for another target was of the file before the edit.
+    shown.check = null;
+    $('target').value = 'to-binary';
+    if (shown.changes) shown.changes = await changesOf();
+    redraw();
+    await showPage();
+    await keepEdits();
+}
+
+function drawEdits() {
+    const count = shown ? shown.edits.length : 0;
+    $('edits').hidden = count === 0;
+    $('edit-count').textContent = count > 0 ? t('edit-count', {count}) : '';
+}
+
+async function undo() {
+    await busy(t('undoing'), async () => {
+        const answer = await ask({type: 'undo'});
+        shown.edits = answer.made;
+        await showEdited(answer);
+        return t('undone', {count: shown.edits.length});
+    });
+}
+
+async function changesOf() {
+    const answer = await ask({type: 'changes'});
+    answer.names = [shown.name, t('edited-name', {name: shown.name})];
+    return answer;
+}
+
+async function showChanges() {
+    await busy(t('comparing'), async () => {
+        shown.changes = await changesOf();
+        drawDiff(shown.changes);
+        $('diff').hidden = false;
+        $('diff').scrollIntoView({block: 'nearest'});
+    });
+}
+
+// Keeps the edits for a reload, or nothing once they are all undone.
+async function keepEdits() {
+    try {
+        if (shown.edits.length === 0) {
+            await forgetKept();
+        } else {
+            shown.answer.hash = shown.answer.hash || await ask({type: 'hash'});
+            await writeKept({name: shown.name, hash: shown.answer.hash, size: shown.answer.size,
+                utf8: $('utf8').checked, edits: shown.edits, file: shown.files[0]});
+        }
+    } catch (error) {
+        setStatus(t('not-kept', {reason: error.message}), 'ready');
+    }
+    $('kept').hidden = true;
+}
+
+// The edits kept for this very file, made again; their count.
+async function restoreKept(answer) {
+    let kept = null;
+    try {
+        kept = await readKept();
+    } catch {
+        return 0;
+    }
+    if (!kept || kept.name !== answer.name || kept.size !== answer.size) return 0;
+    answer.hash = await ask({type: 'hash'});
+    if (kept.hash !== answer.hash) return 0;
+    const restored = await ask({type: 'replay', edits: kept.edits});
+    shown.edits = restored.made;
+    Object.assign(shown.answer, restored);
+    shown.rowCount = restored.table ? restored.table.rowCount : 0;
+    $('kept').hidden = true;
+    redraw();
+    return shown.edits.length;
+}
+
+// After a reload: the file kept with its edits opens again; one too large
+// to keep is asked for.
+async function offerKept() {
+    let kept = null;
+    try {
+        kept = await readKept();
+    } catch {
+        return;
+    }
+    if (!kept) return;
+    if (kept.file) {
+        $('utf8').checked = kept.utf8;
+        return openFiles([new File([kept.file], kept.name)]);
+    }
+    $('kept-text').textContent = t('kept-ask', {name: kept.name, count: kept.edits.length});
+    $('kept').hidden = false;
+}
+
+async function forget() {
+    try {
+        await forgetKept();
+    } catch (error) {
+        return fail(t('not-forgotten', {reason: error.message}));
+    }
+    $('kept').hidden = true;
+    clear();
+    setStatus(t('forgotten'), 'ready');
 }
 
 // Wiring ---------------------------------------------------------------
@@ -557,9 +806,17 @@ $('language').onchange = () => {
     if (shown && shown.rowCount > 0) turnPage(shown.page, shown.highlight);
     if (document.body.dataset.state === 'ready' && !shown && !redraw) setStatus(t('ready'), 'ready');
 };
-$('all-columns').onchange = () => $('table').classList.toggle('settings-hidden', !$('all-columns').checked);
+$('all-columns').onchange = () => {
+    $('table').classList.toggle('settings-hidden', !$('all-columns').checked);
+    if (shown && shown.rowCount > 0) turnPage(shown.page, shown.highlight);
+};
 $('print').onclick = () => window.print();
+$('undo').onclick = undo;
+$('show-changes').onclick = showChanges;
+for (const button of document.querySelectorAll('.forget')) button.onclick = forget;
 
 applyLanguage();
-ask({type: 'ready'}).then(() => setStatus(t('ready'), 'ready'),
-    (error) => fail(t('not-loaded', {reason: error.message})));
+ask({type: 'ready'}).then(() => {
+    setStatus(t('ready'), 'ready');
+    return offerKept();
+}, (error) => fail(t('not-loaded', {reason: error.message})));

@@ -14,6 +14,10 @@ void WriteError(std::string_view utf8) {
     std::fflush(stderr);
 }
 
+bool ErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
 // Past the C library's buffer, so that each write's own error is seen, and
 // without the signal that a pipe nobody reads would raise.
 int PutOutput(std::string_view bytes, bool /*text*/) {

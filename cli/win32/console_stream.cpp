@@ -39,6 +39,11 @@ void WriteError(std::string_view utf8) {
     std::fflush(stderr);
 }
 
+bool ErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 // A file or a pipe gets the UTF-8 bytes: text through the C library's
 // stream, as before, and bytes past it, without its line-end translation.
 int PutOutput(std::string_view bytes, bool text) {

@@ -25,13 +25,18 @@ constexpr std::size_t kSourceCommas = kNumericFieldCount;  // one after each num
 constexpr std::string_view kKeyword = "REPEAT_TRS";
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
-constexpr std::array<std::string_view, 5> kSignatures = {
-    "\x89PNG\r\n\x1A\n",  // PNG
-    "PK\x03\x04",         // ZIP, and so XLSX
-    "PK\x05\x06",         // an empty ZIP
-    "%PDF-",              // PDF
-    "\x1F\x8B",           // GZIP
+struct Signature {
+    std::string_view bytes;
+    std::string_view name;
 };
+
+constexpr std::array<Signature, 5> kSignatures = {{
+    {"\x89PNG\r\n\x1A\n", "png"},
+    {"PK\x03\x04", "zip"},  // and so XLSX
+    {"PK\x05\x06", "zip"},  // an empty one
+    {"%PDF-", "pdf"},
+    {"\x1F\x8B", "gzip"},
+}};
 
 std::string_view LineAt(std::string_view text, std::size_t& next) {
     const std::size_t lf = text.find('\n', next);
@@ -110,8 +115,7 @@ FileKind SniffRecordPrefix(std::string_view line) {
 FileKind SniffFileKind(std::string_view head, RecordLineRule rule) {
     head = head.substr(0, kSniffedLength);
     if (head.starts_with(kBinaryMagicPrefix)) return FileKind::kBinary;
-    for (const std::string_view signature : kSignatures)
-        if (head.starts_with(signature)) return FileKind::kNotText;
+    if (!NotTextSignature(head).empty()) return FileKind::kNotText;
     std::size_t next = 0;
     const std::string_view first = LineAt(head, next);
     if (first.find('\0') != std::string_view::npos) return FileKind::kNotText;
@@ -130,6 +134,12 @@ FileKind SniffFileKind(std::string_view head, RecordLineRule rule) {
     if (separatorLine || IsHeaderRow(row) || IsSeparatedRows(head, row))
         return FileKind::kSpreadsheet;
     return FileKind::kSource;
+}
+
+std::string_view NotTextSignature(std::string_view head) {
+    for (const Signature& signature : kSignatures)
+        if (head.starts_with(signature.bytes)) return signature.name;
+    return {};
 }
 
 const char* FileKindName(FileKind kind) {

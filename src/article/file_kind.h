@@ -29,6 +29,10 @@ enum class RecordLineRule { kWholeLine, kRecordPrefix };
 // `head` is the file's first bytes, up to kSniffedLength of them.
 FileKind SniffFileKind(std::string_view head, RecordLineRule rule = RecordLineRule::kWholeLine);
 
+// The known signature that `head` starts with: "png", "zip" (an XLSX
+// workbook too), "pdf" or "gzip"; empty for none.
+std::string_view NotTextSignature(std::string_view head);
+
 // "type-0 scale text", "a binary PLU file": as said after "is".
 const char* FileKindName(FileKind kind);
 

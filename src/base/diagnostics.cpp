@@ -47,6 +47,11 @@ constexpr KindInfo kKinds[] = {
     {K::kItemCodeExponent, "item-code-exponent", S::kError, P::kLineColumn},
     {K::kCommandIgnored, "command-ignored", S::kWarning, P::kLineColumn},
     {K::kTextComma, "text-comma", S::kWarning, P::kLineColumn},
+    {K::kTextDropped, "text-dropped", S::kWarning, P::kLineColumn},
+    {K::kControlByte, "control-byte", S::kWarning, P::kLineColumn},
+    {K::kValueChanged, "value-changed", S::kWarning, P::kLineColumn},
+    {K::kSpaceInNumber, "space-in-number", S::kNote, P::kLineColumn},
+    {K::kUtf8Recognised, "utf-8-recognised", S::kNote, P::kLineColumn},
 };
 
 // The table is looked up by the enum's value, so it must hold every kind
@@ -57,7 +62,7 @@ constexpr bool InEnumOrder() {
     return true;
 }
 static_assert(InEnumOrder(), "kKinds lists every DiagnosticKind once, in the enum's order");
-static_assert(static_cast<std::size_t>(K::kTextComma) + 1 == std::size(kKinds),
+static_assert(static_cast<std::size_t>(K::kUtf8Recognised) + 1 == std::size(kKinds),
               "kKinds ends with the enum's last kind");
 
 const KindInfo& InfoOf(DiagnosticKind kind) {
@@ -183,7 +188,9 @@ void Diagnostics::Deliver(const Diagnostic& diagnostic) {
 }
 
 void Diagnostics::Finish(const ConversionSummary& summary) {
-    if (observer_ != nullptr) observer_->Finished(summary);
+    if (observer_ == nullptr) return;
+    observer_->Finished(summary);
+    if (!observer_->KeepOutput()) stopped_ = true;
 }
 
 }  // namespace pluconv

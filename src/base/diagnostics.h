@@ -44,6 +44,11 @@ enum class DiagnosticKind {
     kItemCodeExponent,  // an item code in scientific notation: the conversion fails
     kCommandIgnored,    // a command the conversion has none of, or no D command: skipped
     kTextComma,         // a text holding a comma, which a source line it goes to ends at
+    kTextDropped,       // text after a 14th comma, which no output holds
+    kControlByte,       // a control byte in a text, written to the scale as it is
+    kValueChanged,      // a decimal that single precision stores as another value
+    kSpaceInNumber,     // white space inside or around a number, which the scan reads past
+    kUtf8Recognised,    // a source taken as UTF-8, by its mark or its first line above ASCII
 };
 
 enum class Severity { kNote, kWarning, kError };
@@ -122,6 +127,9 @@ struct ConversionSummary {
     std::uint64_t articles = 0;
     std::uint64_t commands = 0;
     std::uint64_t skipped = 0;  // lines that gave no output
+    // From an input of at least one byte, an output of no record and no
+    // line: a binary file of the magic alone, or a text of nothing.
+    bool empty = false;
 };
 
 // Receives a conversion's diagnostics. Borrowed by the converter, like its
@@ -130,7 +138,8 @@ class DiagnosticObserver {
 public:
     virtual ~DiagnosticObserver() = default;
     virtual void Report(const Diagnostic& diagnostic) = 0;
-    // Asked after each report: false stops the conversion and drops its output.
+    // Asked after each report and after Finished(): false stops the
+    // conversion and drops its output.
     virtual bool KeepOutput() { return true; }
     virtual void Finished(const ConversionSummary& /*summary*/) {}
 };

@@ -15,6 +15,7 @@ int ConvertSourceToBinary(const char* inputPath, const char* outputPath,
                           const ConversionOptions& options) {
     const auto writeBlocks = [](LineConversion& conversion) {
         BinaryPluWriter writer(conversion.output);
+        conversion.emptySize = conversion.output.Tell();
         SourceChecks checks(conversion, LayoutOf<kBinaryStorage>{});
         if (conversion.options.format == SourceFormat::kCsv) {
             CsvRows rows(conversion, checks, ScanPluLine, true);

@@ -113,7 +113,8 @@ void SourceFromBinary::OnBlock(const BlockInfo& block) {
     if (plu && shortPluBlock_) {
         Lose(shortPluBlock_->offset, "PLU block",
              std::to_string(kRecordsPerBlock) + " records before another PLU block",
-             std::to_string(shortPluBlock_->count));
+             std::to_string(shortPluBlock_->count), "short-block");
+        losses_.back().values.push_back({"records", std::to_string(kRecordsPerBlock)});
     }
     shortPluBlock_.reset();
     if (plu && block.count < kRecordsPerBlock) shortPluBlock_ = block;
@@ -126,16 +127,20 @@ void SourceFromBinary::OnPluRecord(const BlockInfo&, const PluRecordView& r) {
     const std::optional<float> price = UnroundScaled(r.price, 100);
     const std::optional<float> field10 = UnroundScaled(r.field10, 1);
     const std::string fromUnsignedFloat = "a value that an unsigned single-precision decimal gives";
-    if (r.pluno < 0) Lose(r.offset, "PLU record: PLU number", "0 or more", std::to_string(r.pluno));
+    if (r.pluno < 0)
+        Lose(r.offset, "PLU record: PLU number", "0 or more", std::to_string(r.pluno),
+             "negative-pluno");
     if (!text) {
         Lose(r.offset, "PLU record: text",
              spreadsheet_ ? "no white space in front, no line end and no byte 0x98"
                           : "no white space in front, no comma and no LF",
-             QuotedBytes(r.text));
+             QuotedBytes(r.text), spreadsheet_ ? "sheet-text" : "text");
     }
-    if (!price) Lose(r.offset, "PLU record: price", fromUnsignedFloat, std::to_string(r.price));
+    if (!price)
+        Lose(r.offset, "PLU record: price", fromUnsignedFloat, std::to_string(r.price), "price");
     if (!field10)
-        Lose(r.offset, "PLU record: field10", fromUnsignedFloat, std::to_string(r.field10));
+        Lose(r.offset, "PLU record: field10", fromUnsignedFloat, std::to_string(r.field10),
+             "field10");
     if (losses_.size() != lossesBefore) return;
 
     std::string& out = lines_;
@@ -190,9 +195,10 @@ bool SourceFromBinary::LoseWarnings(std::uint64_t offset) {
 }
 
 void SourceFromBinary::Lose(std::uint64_t offset, std::string field, std::string expected,
-                            std::string found) {
+                            std::string found, const char* loss) {
     losses_.push_back(BinaryFinding(DiagnosticKind::kBinaryLoss, offset, std::move(field),
                                     std::move(expected), std::move(found)));
+    losses_.back().values = {{"loss", loss}};
 }
 
 }  // namespace pluconv

@@ -57,7 +57,10 @@ private:
     // Turns the warnings of the record at `offset` into losses; true when
     // there were any.
     bool LoseWarnings(std::uint64_t offset);
-    void Lose(std::uint64_t offset, std::string field, std::string expected, std::string found);
+    // A record no source line gives back; `loss` names the case for a reader
+    // that words it itself.
+    void Lose(std::uint64_t offset, std::string field, std::string expected, std::string found,
+              const char* loss);
     // Ends a cell: a comma, or the spreadsheet's separator.
     void Separate();
     void AppendDecimalCell(float value);

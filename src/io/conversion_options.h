@@ -15,9 +15,10 @@ class TemporaryFileWatcher;
 enum class InputSource { kPath, kStandardInput, kMemory };
 enum class OutputSink { kPath, kStandardOutput, kNothing, kMemory };
 
-// How the source's texts are written: as the scale's bytes, or as UTF-8
-// that is converted to Windows-1251 for the scale.
-enum class SourceEncoding { kBytes, kUtf8 };
+// How the source's texts are written: as the scale's bytes, as UTF-8 that
+// is converted to Windows-1251 for the scale, or either, as the first line
+// with a byte above 0x7F shows (a UTF-8 byte-order mark shows it at once).
+enum class SourceEncoding { kBytes, kUtf8, kAuto };
 
 // How a spreadsheet's CSV is read. A separator of 0 is found from the
 // first line: a "sep=" line, or the most used of ',', ';' and tab.
@@ -40,6 +41,9 @@ enum class SourceFormat { kSourceText, kCsv };
 struct ConversionOptions {
     DiagnosticObserver* observer = nullptr;  // borrowed, like the paths
     InputSource input = InputSource::kPath;
+    // The bytes a caller already took from standard input, to look at them:
+    // read again before the rest. Borrowed.
+    std::string_view standardInputHead{};
     OutputSink output = OutputSink::kPath;
     SourceEncoding encoding = SourceEncoding::kBytes;
     SourceFormat format = SourceFormat::kSourceText;

@@ -16,9 +16,10 @@ bool InputFile::Open(const char* path, platform::PathEncoding encoding) {
     return handle_ != platform::kNoHandle;
 }
 
-void InputFile::OpenStandardInput() {
+void InputFile::OpenStandardInput(std::string_view alreadyRead) {
     handle_ = platform::StandardInput();
     borrowed_ = true;
+    memory_ = alreadyRead;
 }
 
 void InputFile::OpenMemory(std::string_view bytes) {
@@ -27,7 +28,7 @@ void InputFile::OpenMemory(std::string_view bytes) {
 }
 
 std::ptrdiff_t InputFile::Read(char* buffer, std::size_t size) {
-    if (inMemory_) {
+    if (inMemory_ || !memory_.empty()) {
         const std::size_t n = std::min(size, memory_.size());
         if (n > 0) std::memcpy(buffer, memory_.data(), n);
         memory_.remove_prefix(n);

@@ -15,7 +15,9 @@ public:
     InputFile& operator=(const InputFile&) = delete;
 
     bool Open(const char* path, platform::PathEncoding encoding = platform::PathEncoding::kSystem);
-    void OpenStandardInput();
+    // `alreadyRead`, the bytes a caller took from standard input before,
+    // comes first; it must outlive the reading.
+    void OpenStandardInput(std::string_view alreadyRead = {});
     // Reads the bytes given, which must outlive the reading.
     void OpenMemory(std::string_view bytes);
     // Bytes read, 0 at the end of the file, -1 on a read error.
@@ -27,7 +29,7 @@ private:
     platform::Handle handle_ = platform::kNoHandle;
     bool borrowed_ = false;
     bool inMemory_ = false;
-    std::string_view memory_;
+    std::string_view memory_;  // in memory, or read again before standard input
     int error_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "base/diagnostics.h"
 #include "io/conversion_options.h"
 #include "io/input_file.h"
@@ -20,6 +22,8 @@ struct LineConversion {
     // Set by a body whose input cannot be converted (it has said why): the
     // output is dropped and the result is kFileFailed.
     bool refused = false;
+    // The output's size before its first record or line: a binary file's magic.
+    std::int64_t emptySize = 0;
 };
 
 // Reports a failed file operation and gives the result for it.
@@ -46,7 +50,7 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
     try {
         InputFile input;
         if (options.input == InputSource::kStandardInput)
-            input.OpenStandardInput();
+            input.OpenStandardInput(options.standardInputHead);
         else if (options.input == InputSource::kMemory)
             input.OpenMemory(options.inputBytes);
         else if (!input.Open(inputPath, options.pathEncoding))
@@ -61,6 +65,7 @@ int RunLineConversion(const char* inputPath, const char* outputPath,
         if (reader.Failed()) return ReadFailed(diagnostics, reader, input);
         if (conversion.refused) return kFileFailed;
         if (summary.linesRead == 0) summary.linesRead = reader.LineNumber();
+        summary.empty = reader.LineNumber() > 0 && output.Tell() <= conversion.emptySize;
         diagnostics.Finish(summary);
         if (diagnostics.Stopped()) return kOutputWithheld;
         if (!output.Commit()) return OutputFailed(diagnostics, output);

@@ -58,6 +58,8 @@ std::string HeadOf(const char* path) {
 }  // namespace
 
 std::string KindRefusalOfBytes(std::string_view bytes, const KitOptions& options) {
+    // An empty input is of no kind: every conversion reads it.
+    if (bytes.empty()) return {};
     const FileKind reads = KindRead(options);
     const FileKind kind = SniffFileKind(bytes.substr(0, kSniffedLength));
     if (kind == reads) return {};
@@ -70,8 +72,7 @@ std::string KindRefusalOfBytes(std::string_view bytes, const KitOptions& options
 }
 
 std::string KindRefusalOfPath(const char* path, const KitOptions& options) {
-    const std::string head = HeadOf(path);
-    return head.empty() ? std::string() : KindRefusalOfBytes(head, options);
+    return KindRefusalOfBytes(HeadOf(path), options);
 }
 
 std::string ReplaceRefusalOf(const char* path, int conversion) {

@@ -11,7 +11,7 @@ using pluconv::DiagnosticKind;
 // The header's kinds are the library's own, number for number; a kind
 // added to the library fails this until the header has it too.
 static_assert(static_cast<int>(DiagnosticKind::kTooFewCommas) == PLUCONV_KIND_TOO_FEW_COMMAS);
-static_assert(static_cast<int>(DiagnosticKind::kTextComma) + 1 == PLUCONV_KIND_COUNT);
+static_assert(static_cast<int>(DiagnosticKind::kUtf8Recognised) + 1 == PLUCONV_KIND_COUNT);
 static_assert(static_cast<int>(pluconv::PluField::kPluno) == PLUCONV_FIELD_PLUNO);
 static_assert(static_cast<int>(pluconv::PluField::kText) + 1 == PLUCONV_FIELD_COUNT);
 static_assert(static_cast<int>(pluconv::DifferenceKind::kOrderChanged) ==

@@ -15,12 +15,14 @@ namespace pluconv {
 namespace {
 
 // Says where and why the read-back stopped, unless it met only the end.
-void ReportStop(LineConversion& conversion, const SourceLine& line, const std::string& reason) {
+void ReportStop(LineConversion& conversion, const SourceLine& line, const Type0ReadBack& readBack) {
     const std::uint64_t at = conversion.reader.LineNumber();
     const LinesAhead ahead = CountLinesAhead(conversion.reader);
     if (line.text.empty() && ahead.nonEmpty == 0) return;
+    const std::string& reason = readBack.StopReason();
     std::string why = reason;
     DiagnosticValues values{{"form", "stop"}, {"reason", reason}};
+    values.insert(values.end(), readBack.StopValues().begin(), readBack.StopValues().end());
     if (at == 1 && line.text.starts_with("\xEF\xBB\xBF")) {
         why += " (the file starts with a UTF-8 byte-order mark)";
         values.push_back({"mark", "utf-8"});
@@ -89,7 +91,7 @@ int ConvertType0ToSource(const char* inputPath, const char* outputPath,
                                                      : line.text);
                     break;
                 case Type0ReadBack::Step::kStop:
-                    if (conversion.diagnostics) ReportStop(conversion, line, readBack.StopReason());
+                    if (conversion.diagnostics) ReportStop(conversion, line, readBack);
                     return;
             }
         }

@@ -121,14 +121,19 @@ Type0ReadBack::Step Type0ReadBack::Take(const ReadBackLine& line, std::uint64_t 
 [[gnu::noinline]] Type0ReadBack::Step Type0ReadBack::StopAtPartner(bool partner,
                                                                    std::uint64_t length) {
     waiting_ = false;
-    const std::string what =
-        waitingKind_ == ReadBackKind::kArticle207 ? "the article" : "the command";
+    const std::string record = waitingKind_ == ReadBackKind::kArticle207 ? "article" : "command";
+    const std::string at = std::to_string(waitingLine_);
     if (!partner) {
-        return Stop("a line of " + Characters(length) + " where the 208 line of " + what +
-                    " on line " + std::to_string(waitingLine_) + " belongs");
+        return Stop("a line of " + Characters(length) + " where the 208 line of the " + record +
+                        " on line " + at + " belongs",
+                    {{"stop", "not-the-208-line"},
+                     {"length", std::to_string(length)},
+                     {"record", record},
+                     {"at", at}});
     }
-    return Stop("a 208 line whose operation or PLU number differs from that of " + what +
-                "'s 207 line on line " + std::to_string(waitingLine_));
+    return Stop("a 208 line whose operation or PLU number differs from that of the " + record +
+                    "'s 207 line on line " + at,
+                {{"stop", "208-differs"}, {"record", record}, {"at", at}});
 }
 
 [[gnu::noinline]] Type0ReadBack::Step Type0ReadBack::StopAtLine(const ReadBackLine& line,
@@ -136,17 +141,19 @@ Type0ReadBack::Step Type0ReadBack::Take(const ReadBackLine& line, std::uint64_t 
     switch (line.kind) {
         case ReadBackKind::kArticle207:
         case ReadBackKind::kCommand207:
-            return Stop("a 207 line without a line end");
+            return Stop("a 207 line without a line end", {{"stop", "207-unended"}});
         case ReadBackKind::kArticle208:
         case ReadBackKind::kCommand208:
-            return Stop("a 208 line with no 207 line before it");
+            return Stop("a 208 line with no 207 line before it", {{"stop", "208-alone"}});
         default:
-            return Stop("a line of " + Characters(length) + " that type 0 does not write");
+            return Stop("a line of " + Characters(length) + " that type 0 does not write",
+                        {{"stop", "unknown-line"}, {"length", std::to_string(length)}});
     }
 }
 
-Type0ReadBack::Step Type0ReadBack::Stop(std::string reason) {
+Type0ReadBack::Step Type0ReadBack::Stop(std::string reason, DiagnosticValues values) {
     reason_ = std::move(reason);
+    values_ = std::move(values);
     return Step::kStop;
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/diagnostics.h"
+
 namespace pluconv {
 
 // The lines of type-0 scale text that read back into source lines, told
@@ -67,12 +69,15 @@ public:
     // What the line it stopped at is: "a line of 190 characters that type 0
     // does not write".
     const std::string& StopReason() const { return reason_; }
+    // The same as values, for a reader that words it itself: "stop" names
+    // the case, with "length", "record" and "at" (a line number) as it has them.
+    const DiagnosticValues& StopValues() const { return values_; }
 
     // "-2147483648": the longest number "%06d" writes of a 32-bit one.
     static constexpr std::size_t kLongestNumber = 11;
 
 private:
-    Step Stop(std::string reason);
+    Step Stop(std::string reason, DiagnosticValues values);
     Step StopAtPartner(bool partner, std::uint64_t length);
     Step StopAtLine(const ReadBackLine& line, std::uint64_t length);
     std::string_view WaitingNumber() const { return {waitingNumber_, waitingNumberLength_}; }
@@ -86,6 +91,7 @@ private:
     std::size_t waitingNumberLength_ = 0;
     char waitingNumber_[kLongestNumber] = {};
     std::string reason_;
+    DiagnosticValues values_;
 };
 
 }  // namespace pluconv

@@ -167,8 +167,10 @@ std::string Characters(std::uint64_t n) {
 }
 
 Diagnostic LineFinding(DiagnosticKind kind, std::uint64_t line, std::uint64_t column,
-                       std::string message) {
-    return {kind, DiagnosticFile::kInput, line, column, std::move(message), ""};
+                       std::string message, DiagnosticValues values = {}) {
+    Diagnostic d{kind, DiagnosticFile::kInput, line, column, std::move(message), ""};
+    d.values = std::move(values);
+    return d;
 }
 
 Diagnostic FieldFinding(DiagnosticKind kind, std::uint64_t line, std::uint64_t column,
@@ -185,8 +187,9 @@ class LineIssues {
 public:
     explicit LineIssues(std::uint64_t line) : line_(line) {}
 
-    void Add(DiagnosticKind kind, std::uint64_t column, std::string message) {
-        issues_.push_back(LineFinding(kind, line_, column, std::move(message)));
+    void Add(DiagnosticKind kind, std::uint64_t column, std::string message,
+             DiagnosticValues values) {
+        issues_.push_back(LineFinding(kind, line_, column, std::move(message), std::move(values)));
     }
     void AddField(DiagnosticKind kind, std::uint64_t column, std::string field,
                   std::string expected, std::string found) {
@@ -299,13 +302,20 @@ void CheckContent(const ScaleTextLine& line, LineIssues& issues) {
             }
             return;
         case ScaleLineKind::kUnknown:
-            issues.Add(
-                DiagnosticKind::kScaleTextLine, 1,
-                "expected a line of " + std::to_string(kArticle207Length) + " or " +
-                    std::to_string(kArticle208Length) + " characters (an article), " +
-                    std::to_string(kCommand207Length) + " or " + std::to_string(kCommand208Length) +
-                    " (a command), at least " + std::to_string(type0::kPassThroughWidth) +
-                    " (a pass-through line) or REPEAT_TRS, found " + Characters(line.length));
+            issues.Add(DiagnosticKind::kScaleTextLine, 1,
+                       "expected a line of " + std::to_string(kArticle207Length) + " or " +
+                           std::to_string(kArticle208Length) + " characters (an article), " +
+                           std::to_string(kCommand207Length) + " or " +
+                           std::to_string(kCommand208Length) + " (a command), at least " +
+                           std::to_string(type0::kPassThroughWidth) +
+                           " (a pass-through line) or REPEAT_TRS, found " + Characters(line.length),
+                       {{"form", "unknown-length"},
+                        {"article207", std::to_string(kArticle207Length)},
+                        {"article208", std::to_string(kArticle208Length)},
+                        {"command207", std::to_string(kCommand207Length)},
+                        {"command208", std::to_string(kCommand208Length)},
+                        {"passThrough", std::to_string(type0::kPassThroughWidth)},
+                        {"length", std::to_string(line.length)}});
             return;
         case ScaleLineKind::kCommand207:
         case ScaleLineKind::kCommand208: {
@@ -356,13 +366,15 @@ bool Type0Reader::Finish() {
     if (pending207_) {
         Emit(LineFinding(DiagnosticKind::kScaleTextPairing, pending207_->line, 1,
                          std::string("the ") + RecordName(pending207_->kind) +
-                             "'s 207 line has no 208 line after it: the file ends"));
+                             "'s 207 line has no 208 line after it: the file ends",
+                         {{"form", "file-ends"}, {"record", RecordName(pending207_->kind)}}));
         pending207_.reset();
     }
     if (readBack_.EndsWaiting() && !readBackStopped_) {
         readBackStopped_ = true;
         readBackEnd_.line = readBack_.WaitingLine();
         readBackEnd_.reason = "a 207 line with no 208 line after it";
+        readBackEnd_.reasonValues = {{"stop", "no-208-line"}};
     }
     return errors_ == 0;
 }
@@ -391,10 +403,12 @@ void Type0Reader::EndLine(bool terminated) {
     CheckContent(line, issues);
     if (!terminated)
         issues.Add(DiagnosticKind::kScaleTextLineEnd, length_ + 1,
-                   "the file ends without a line end: the conversion ends every line in CR LF");
+                   "the file ends without a line end: the conversion ends every line in CR LF",
+                   {{"form", "no-line-end"}});
     else if (!crLf)
         issues.Add(DiagnosticKind::kScaleTextLineEnd, length_ + 1,
-                   "the line ends in LF alone: the conversion writes CR LF");
+                   "the line ends in LF alone: the conversion writes CR LF",
+                   {{"form", "lf-alone"}});
     std::stable_sort(issues.All().begin(), issues.All().end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.column < b.column; });
     for (Diagnostic& issue : issues.All()) {
@@ -411,8 +425,9 @@ void Type0Reader::EndLine(bool terminated) {
 
 void Type0Reader::CheckPairing(const ScaleTextLine& line, std::vector<Diagnostic>& issues) {
     constexpr DiagnosticKind kPairing = DiagnosticKind::kScaleTextPairing;
-    const auto error = [&](std::size_t at, std::string message) {
-        issues.push_back(LineFinding(kPairing, line.number, at + 1, std::move(message)));
+    const auto error = [&](std::size_t at, std::string message, DiagnosticValues values) {
+        issues.push_back(
+            LineFinding(kPairing, line.number, at + 1, std::move(message), std::move(values)));
     };
     const auto differs = [&](LineField f, const char* name, const std::string& expected,
                              std::string_view found) {
@@ -431,12 +446,19 @@ void Type0Reader::CheckPairing(const ScaleTextLine& line, std::vector<Diagnostic
             differs(kOperation, "operation", pending->operation, operation);
     } else if (pending && line.kind != ScaleLineKind::kUnknown) {
         // A line of no kind says what it is itself.
-        error(0, std::string("expected the 208 line of the ") + RecordName(pending->kind) +
-                     " on line " + std::to_string(pending->line) + ", found a line of " +
-                     Characters(line.length));
+        error(0,
+              std::string("expected the 208 line of the ") + RecordName(pending->kind) +
+                  " on line " + std::to_string(pending->line) + ", found a line of " +
+                  Characters(line.length),
+              {{"form", "not-the-208-line"},
+               {"record", RecordName(pending->kind)},
+               {"line", std::to_string(pending->line)},
+               {"length", std::to_string(line.length)}});
     } else if (!pending && Is208(line.kind)) {
-        error(0, std::string("a 208 line with no 207 line of its ") + RecordName(line.kind) +
-                     " before it");
+        error(0,
+              std::string("a 208 line with no 207 line of its ") + RecordName(line.kind) +
+                  " before it",
+              {{"form", "208-alone"}, {"record", RecordName(line.kind)}});
     }
     if (Is207(line.kind)) {
         pending207_ =
@@ -465,6 +487,7 @@ void Type0Reader::FollowReadBack(const ScaleTextLine& line, bool terminated) {
             readBackStopped_ = true;
             readBackEnd_.line = line.number;
             readBackEnd_.reason = readBack_.StopReason();
+            readBackEnd_.reasonValues = readBack_.StopValues();
             return;
     }
 }

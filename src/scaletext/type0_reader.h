@@ -53,9 +53,10 @@ public:
 struct ReadBackEnd {
     std::uint64_t articles = 0;
     std::uint64_t commands = 0;
-    std::uint64_t copied = 0;  // pass-through and keyword lines
-    std::uint64_t line = 0;    // the line it stops at; 0 when it reads the whole file
-    std::string reason;        // what that line is: "a 207 line without a line end"
+    std::uint64_t copied = 0;       // pass-through and keyword lines
+    std::uint64_t line = 0;         // the line it stops at; 0 when it reads the whole file
+    std::string reason;             // what that line is: "a 207 line without a line end"
+    DiagnosticValues reasonValues;  // the same as values: Type0ReadBack::StopValues()
 };
 
 // Reads type-0 scale text pushed to it in pieces of any size, holding no

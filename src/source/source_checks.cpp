@@ -42,7 +42,11 @@ SourceChecks::SourceChecks(LineConversion& conversion, const StorageLayout& layo
     : reader_(conversion.reader),
       diagnostics_(conversion.diagnostics),
       summary_(conversion.summary),
-      encoding_(conversion.encoding),
+      encoding_(conversion.encoding == SourceEncoding::kAuto ? SourceEncoding::kBytes
+                                                             : conversion.encoding),
+      pending_(conversion.encoding == SourceEncoding::kAuto   ? Pending::kDecide
+               : conversion.encoding == SourceEncoding::kUtf8 ? Pending::kCheckUtf8
+                                                              : Pending::kNothing),
       layout_(layout),
       largest_(LargestStored(layout)),
       plainFits_(plainFits) {}
@@ -75,9 +79,14 @@ void SourceChecks::RowCommand(std::string_view cell, std::string_view argument,
 }
 
 std::string_view SourceChecks::BeginFile(const SourceLine& line) {
-    if (encoding_ == SourceEncoding::kUtf8 && line.text.starts_with(kUtf8Mark))
-        return line.text.substr(kUtf8Mark.size());
+    if (pending_ == Pending::kDecide && line.text.starts_with(kUtf8Mark)) DecideByMark();
+    if (encoding_ == SourceEncoding::kUtf8 && line.text.starts_with(kUtf8Mark)) {
+        const std::string_view text = line.text.substr(kUtf8Mark.size());
+        if (pending_ != Pending::kNothing) DecideEncoding(text);
+        return text;
+    }
     if (diagnostics_) CheckFirstLine(line.text);
+    if (pending_ != Pending::kNothing) DecideEncoding(line.text);
     return line.text;
 }
 
@@ -119,6 +128,10 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
     if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text, found);
     if (!diagnostics_) return true;
     if (!plain || !ArticleFits(fields, largest_)) DescribeNumbers(line, fields, found);
+    // A spreadsheet row's cells have findings of their own, and its text holds its commas.
+    if (places_ == nullptr)
+        DescribeQuietLosses(line, fields, plain ? line.size() : scanEnd_.stoppedAt,
+                            layout_.textWidth, found);
     if (fields.text.size() > layout_.textWidth) {
         const std::size_t dropped = fields.text.size() - layout_.textWidth;
         found.push_back({DiagnosticKind::kTextCut,
@@ -220,6 +233,7 @@ std::string_view SourceChecks::ForScale(std::string_view line, std::string_view 
     Utf8ToCp1251(text, text_, diagnostics_ ? &problems : nullptr);
     const auto textColumn = static_cast<std::size_t>(text.data() - line.data()) + 1;
     for (const EncodingProblem& problem : problems) {
+        if (quietEncoding_) break;
         std::string what;
         std::string code;
         if (problem.codePoint == 0) {

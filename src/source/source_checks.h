@@ -13,6 +13,7 @@
 #include "source/field_messages.h"
 #include "source/plain_article_fits.h"
 #include "source/plu_numbers_seen.h"
+#include "source/quiet_losses.h"
 #include "source/scan_plu_line.h"
 
 namespace pluconv {
@@ -59,7 +60,9 @@ public:
     // Every line read comes here first. Returns the line to convert: a UTF-8
     // source loses its byte-order mark.
     std::string_view Begin(const SourceLine& line) {
-        return reader_.LineNumber() == 1 ? BeginFile(line) : line.text;
+        if (reader_.LineNumber() == 1) return BeginFile(line);
+        if (pending_ != Pending::kNothing) DecideEncoding(line.text);
+        return line.text;
     }
 
     // The exact scan a spreadsheet's rows are read with.
@@ -74,7 +77,7 @@ public:
         // The common line: plain bytes in one walk, and nothing to tell.
         if (plain && encoding_ == SourceEncoding::kBytes &&
             (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
-                               !seen_.Mark(fields.pluno)))) {
+                               !MayLoseQuietly(line, fields) && !seen_.Mark(fields.pluno)))) {
             ++summary_.articles;
             return true;
         }
@@ -90,7 +93,10 @@ public:
     void RowCommand(std::string_view cell, std::string_view argument, const DCommand& command,
                     const LinePlaces& places);
     // The texts read from here on are UTF-8, whatever the conversion was given.
-    void TextsAreUtf8() { encoding_ = SourceEncoding::kUtf8; }
+    void TextsAreUtf8() {
+        encoding_ = SourceEncoding::kUtf8;
+        pending_ = Pending::kNothing;
+    }
 
     void Blank() { ++summary_.skipped; }
     void Command(std::string_view line, std::string_view argument, const DCommand& command);
@@ -105,11 +111,13 @@ private:
     bool ScanArticleCarefully(std::string_view line, PluFields& fields, PluScan exact,
                               FastScan plain);
     std::string_view BeginFile(const SourceLine& line);
+    // At the first line with a byte above 0x7F: takes the source as UTF-8
+    // or as bytes, or says once that a forced UTF-8 looks otherwise.
+    void DecideEncoding(std::string_view line);
+    // A byte-order mark decides at once.
+    void DecideByMark();
 
-    struct Finding {
-        DiagnosticKind kind;
-        LineMessage message;
-    };
+    using Finding = LineFinding;
 
     void Rejected(std::string_view line);
     // Why the scan stopped, and the numbers the output cannot hold.
@@ -124,7 +132,10 @@ private:
     LineReader& reader_;
     Diagnostics& diagnostics_;
     ConversionSummary& summary_;
-    SourceEncoding encoding_;
+    SourceEncoding encoding_;  // kBytes until kAuto is decided
+    enum class Pending : std::uint8_t { kNothing, kDecide, kCheckUtf8 };
+    Pending pending_;
+    bool quietEncoding_ = false;  // told once that the source is not UTF-8
     const StorageLayout& layout_;
     const std::array<std::int64_t, kNumericFieldCount> largest_;
     const PlainFits plainFits_;           // ArticleFits for the layout, of a single-pass article

@@ -10,6 +10,7 @@ relative to it, so the tool's messages can be compared whole.
 
 import os
 import pathlib
+import pty
 import subprocess
 import sys
 import tempfile
@@ -177,7 +178,11 @@ class RefusalTest(ToolTest):
                 self.assertEqual(self.run_tool(*args, "articles.plu", "old").returncode, 1)
                 self.assertEqual(self.read("old"), existing)
 
+                # Forced, it converts to nothing, which takes --allow-empty to write.
                 result = self.run_tool(*args, "--force", "articles.plu", "new")
+                self.assertEqual(result.returncode, 3, result.stderr)
+                self.assertFalse(self.exists("new"))
+                result = self.run_tool(*args, "--force", "--allow-empty", "articles.plu", "new")
                 self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertTrue(self.exists("new"))
                 if kind == "binary":
@@ -290,11 +295,57 @@ class FileKindTest(ToolTest):
                     self.assertEqual(self.run_tool(*args, "in", "old").returncode, 1)
                     self.assertEqual(self.read("old"), b"")
 
+                    # Converted as it is, it gives nothing, which is refused in turn.
                     result = self.run_tool(*args, "--force", "in", "new")
+                    self.assertEqual(result.returncode, 3, result.stderr)
+                    said = result.stderr.decode().splitlines()
+                    self.assertEqual(
+                        said[0], f"pluconv: in: warning: is {kind}, not {reads}: converted as it is")
+                    self.assertTrue(said[-1].startswith("pluconv: in: nothing converted: "), said)
+                    self.assertFalse(self.exists("new"))
+
+                    result = self.run_tool(*args, "--force", "--allow-empty", "in", "new")
                     self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertTrue(self.exists("new"))
+                    os.remove(self.dir / "new")
+
+    def test_standard_input_is_told_by_its_kind_as_a_file_is(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            reads = "PLU source text" if is_source else "type-0 scale text"
+            for kind, (make, hint) in self.KINDS.items():
+                # The forward conversions read a spreadsheet (spreadsheet_test.py).
+                if kind == reads or (is_source and kind == "a spreadsheet's CSV"):
+                    continue
+                data = make()
+                self.write("in", data)
+                by_path = self.run_tool(*args, "--force", "--allow-empty", "in", "by path")
+                with self.subTest(conversion=name, kind=kind):
+                    result = self.run_tool(*args, "-", "new", stdin=data)
+                    self.assertRun(result, 1, f"pluconv: <stdin>: is {kind}, not {reads} ({hint}"
+                                   + self.FORCE)
+                    self.assertFalse(self.exists("new"))
+
+                    result = self.run_tool(*args, "--force", "-", "new", stdin=data)
+                    self.assertEqual(result.returncode, 3, result.stderr)
                     self.assertTrue(result.stderr.decode().startswith(
-                        f"pluconv: in: warning: is {kind}, not {reads}: converted as it is\n"),
+                        f"pluconv: <stdin>: warning: is {kind}, not {reads}: converted as it is\n"),
                         result.stderr)
+                    self.assertFalse(self.exists("new"))
+
+                    # What was looked at is converted too: the bytes of the file's conversion.
+                    result = self.run_tool(*args, "--force", "--allow-empty", "-", "new",
+                                           stdin=data)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertEqual(self.read("new"), self.read("by path"))
+                    os.remove(self.dir / "new")
+
+    def test_an_empty_file_is_of_no_kind_and_every_sub_command_reads_it(self):
+        self.write("empty", b"")
+        for name, args, _, _ in CONVERSIONS:
+            for source in ("empty", "-"):
+                with self.subTest(conversion=name, source=source):
+                    result = self.run_tool(*args, source, "new")
+                    self.assertRun(result, 0, "", b"")
                     self.assertTrue(self.exists("new"))
                     os.remove(self.dir / "new")
 
@@ -307,7 +358,7 @@ class FileKindTest(ToolTest):
 
     def test_a_forced_binary_source_is_a_warning(self):
         self.write("articles.plu", converted(["to-binary"], SOURCE)[0])
-        result = self.run_tool("to-binary", "--force", "articles.plu", "new")
+        result = self.run_tool("to-binary", "--force", "--allow-empty", "articles.plu", "new")
         self.assertEqual(result.returncode, 0)
         self.assertTrue(result.stderr.decode().startswith(
             "articles.plu:1:1: warning: the file starts with the binary PLU magic"),
@@ -324,6 +375,27 @@ class StandardStreamTest(ToolTest):
                 result = self.run_tool(*args, "-", "-", stdin=data)
                 self.assertRun(result, 0, warning.format("<stdin>"), expected)
                 self.assertEqual(self.listing(), [])
+
+    def test_a_pipe_longer_than_what_is_looked_at_converts_whole(self):
+        # The kind is told from the first 64 KiB; the conversion reads them again.
+        source = lines(*(plu(n, b"Item %d" % n) for n in range(1, 3001)))
+        self.assertGreater(len(source), 64 * 1024)
+        for name, args, is_source, _ in CONVERSIONS:
+            with self.subTest(conversion=name):
+                data = source if is_source else type0_of(source)
+                expected = converted(args, data)[0]
+                self.assertRun(self.run_tool(*args, "-", "-", stdin=data), 0, "", expected)
+
+    def test_a_spreadsheet_on_standard_input_is_read_as_one(self):
+        sheet = b"pluno;price;name\r\n12;9,99;Apples\r\n"
+        self.write("in.csv", sheet)
+        for name, args, _, _ in SOURCE_CONVERSIONS:
+            with self.subTest(conversion=name):
+                by_path = self.run_tool(*args, "in.csv", "-")
+                self.assertEqual(by_path.returncode, 0, by_path.stderr)
+                self.assertRun(self.run_tool(*args, "-", "-", stdin=sheet), 0,
+                               by_path.stderr.decode().replace("in.csv", "<stdin>"),
+                               by_path.stdout)
 
     def test_one_standard_stream_with_one_file(self):
         for name, args, is_source, _ in CONVERSIONS:
@@ -353,6 +425,84 @@ class StandardStreamTest(ToolTest):
         whole = converted(["to-binary"], source)[0]
         self.assertTrue(whole.startswith(result.stdout))
         self.assertLess(len(result.stdout), len(whole))
+
+
+class EmptyResultTest(ToolTest):
+    """An input of something that converts to nothing is refused, exit 3."""
+
+    SKIPPED = lines(b"1;2;3", b"4,5")
+    SOURCE_SAYS = (
+        "{0}:1:1: warning: the line has 0 commas, a PLU line needs 13: skipped\n"
+        "{0}:2:1: warning: the line has 1 comma, a PLU line needs 13: skipped\n"
+        "pluconv: {0}: nothing converted: 2 lines skipped, the first at line 1: the line has 0 "
+        "commas, a PLU line needs 13: skipped\n"
+    )
+    SCALE_TEXT_SAYS = (
+        "{0}:2:1: warning: the read-back stops here: a line of 4 characters where the 208 line of "
+        "the article on line 1 belongs\n"
+        "pluconv: {0}: nothing converted: line 2: the read-back stops here: a line of 4 characters "
+        "where the 208 line of the article on line 1 belongs\n"
+    )
+
+    def empty_input_of(self, is_source):
+        """An input that converts to nothing, and what the tool says of it."""
+        if is_source:
+            return self.SKIPPED, self.SOURCE_SAYS
+        # An article's 207 line with no 208 line after it.
+        return type0_of(SOURCE).split(b"\r\n")[0] + b"\r\n" + lines(b"junk"), self.SCALE_TEXT_SAYS
+
+    def test_a_target_is_left_as_it_was_and_none_is_created(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            data, says = self.empty_input_of(is_source)
+            old = converted(args, input_of(is_source))[0]
+            self.write("in", data)
+            for target in ("old", "new"):
+                with self.subTest(conversion=name, target=target):
+                    if target == "old":
+                        self.write("old", old)
+                    self.assertRun(self.run_tool(*args, "in", target), 3, says.format("in"))
+                    self.assertEqual(self.listing(), ["in", "old"])
+                    self.assertEqual(self.read("old"), old)
+
+    def test_a_stream_is_told_that_nothing_was_written(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            data, says = self.empty_input_of(is_source)
+            with self.subTest(conversion=name, output="-"):
+                result = self.run_tool(*args, "-", "-", stdin=data)
+                self.assertRun(
+                    result, 3, says.format("<stdin>") + "pluconv: <stdout>: nothing written\n")
+            with self.subTest(conversion=name, output="FIFO"):
+                self.write("in", data)
+                fifo = self.dir / "fifo"
+                os.mkfifo(fifo)
+                with subprocess.Popen(["cat", str(fifo)], stdout=subprocess.PIPE) as reader:
+                    result = self.run_tool(*args, "in", "fifo")
+                    self.assertEqual(reader.communicate(timeout=60)[0], b"")
+                self.assertRun(result, 3, says.format("in") + "pluconv: fifo: nothing written\n")
+                os.remove(fifo)
+
+    def test_allow_empty_writes_the_empty_result(self):
+        for name, args, is_source, _ in CONVERSIONS:
+            data, says = self.empty_input_of(is_source)
+            with self.subTest(conversion=name):
+                self.write("in", data)
+                result = self.run_tool(*args, "--allow-empty", "in", "out")
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(self.read("out"), MAGIC if name == "to-binary" else b"")
+                os.remove(self.dir / "out")
+
+    def test_an_input_of_nothing_gives_an_output_of_nothing(self):
+        for name, args, _, _ in SOURCE_CONVERSIONS:
+            with self.subTest(conversion=name):
+                self.write("in", b"")
+                self.assertRun(self.run_tool(*args, "in", "out"), 0, "")
+                self.assertEqual(self.read("out"), MAGIC if name == "to-binary" else b"")
+                os.remove(self.dir / "out")
+
+    def test_strict_says_why_it_stopped_rather_than_that_nothing_came(self):
+        result = self.run_tool("to-binary", "--strict", "-", "out", stdin=self.SKIPPED)
+        said = "<stdin>:1:1: warning: the line has 0 commas, a PLU line needs 13: skipped\n"
+        self.assertRun(result, 3, said + NOT_WRITTEN.format("out"))
 
 
 def record_texts(output):
@@ -408,7 +558,10 @@ class EncodingTest(ToolTest):
         first_pluno = result.stdout[len(MAGIC) + BLOCK_HEADER_SIZE :][:4]
         self.assertEqual(first_pluno, (1).to_bytes(4, "little"))
 
+        # Unless the bytes are taken as they stand, the mark decides for UTF-8.
         result = self.run_tool("check", "in.txt")
+        self.assertEqual(result.stdout.decode().splitlines()[0], AUTO_MARK_NOTE.format("in.txt"))
+        result = self.run_tool("check", "--encoding", "windows-1251", "in.txt")
         self.assertEqual(
             result.stdout.decode().splitlines()[:2],
             [
@@ -432,6 +585,56 @@ class EncodingTest(ToolTest):
                 self.assertEqual(result.returncode, 0, result.stderr)
                 texts = [line.rsplit(b",", 1)[1] for line in result.stdout.splitlines()]
                 self.assertEqual(texts, expected)
+
+
+AUTO_MARK_NOTE = (
+    "{}:1:1: note: the source starts with a UTF-8 byte-order mark: its texts are converted to "
+    "Windows-1251 (--encoding windows-1251 keeps the bytes as they stand)"
+)
+AUTO_LINE_NOTE = (
+    "{}:{}:{}: note: the source is UTF-8, as this line shows: its texts are converted to "
+    "Windows-1251 (--encoding windows-1251 keeps the bytes as they stand)\n"
+)
+LOOKS_LIKE_1251 = (
+    "{}:{}:{}: warning: the first line with a byte above 0x7F is not UTF-8 and looks like "
+    "Windows-1251: what is not UTF-8, or has no Windows-1251 form, is written as '?', told here "
+    "once for the whole source (--encoding auto keeps the bytes)\n"
+)
+
+
+class EncodingAutoTest(ToolTest):
+    """The default takes a source as UTF-8 only when its first line above ASCII is UTF-8."""
+
+    def test_each_source_is_taken_as_its_first_line_above_ascii_shows(self):
+        apples = "Яблоки".encode()
+        apples_1251 = "Яблоки".encode("cp1251")
+        honey = "Мёд".encode("cp1251")  # CC B8 E4: its first two bytes alone look like UTF-8
+        ascii_lines = [plu(n, b"Plain") for n in range(10001, 30001)]  # over 1 MiB
+        # name, source, --encoding, the texts on the scale, what is said
+        cases = [
+            ("utf-8", lines(plu(1, b"Plain"), plu(2, apples)), "auto", [b"Plain", apples_1251],
+             AUTO_LINE_NOTE.format("in", 2, 31)),
+            ("utf-8 with a mark", b"\xef\xbb\xbf" + lines(plu(1, apples)), "auto", [apples_1251],
+             AUTO_MARK_NOTE.format("in") + "\n"),
+            ("Мёд in windows-1251", lines(plu(1, honey), plu(2, apples)), "auto",
+             [honey, apples], ""),
+            ("МЁД in windows-1251", lines(plu(1, "МЁД".encode("cp1251"))), "auto",
+             ["МЁД".encode("cp1251")], ""),
+            ("one late utf-8 line", lines(*ascii_lines, plu(30001, apples)), "auto",
+             [b"Plain"] * len(ascii_lines) + [apples_1251],
+             AUTO_LINE_NOTE.format("in", len(ascii_lines) + 1, 35)),
+            ("utf-8 forced on windows-1251", lines(plu(1, honey), plu(2, honey)), "utf-8",
+             [b"??", b"??"], LOOKS_LIKE_1251.format("in", 1, 31)),
+            ("windows-1251 forced on utf-8", lines(plu(1, apples)), "windows-1251", [apples], ""),
+        ]
+        for name, source, encoding, texts, said in cases:
+            with self.subTest(case=name):
+                self.write("in", source)
+                args = ["to-scale-text", "--type", "0", "--encoding", encoding, "in", "out"]
+                result = self.run_tool(*args)
+                self.assertEqual((result.returncode, result.stderr.decode()), (0, said))
+                self.assertEqual(scale_text_texts(28)(self.read("out")),
+                                 [text.ljust(28) for text in texts])
 
 
 class StrictAndQuietTest(ToolTest):
@@ -554,6 +757,55 @@ class CheckTest(ToolTest):
                 said = self.PROBLEMS_SAID.format(field5=field5)
                 self.assertRun(result, 3, self.PROBLEMS_SUMMARY, said.encode())
 
+    def test_the_status_fails_on_a_warning_or_an_error_never_on_notes_alone(self):
+        # source, status, the first line on stdout, the summary
+        cases = [
+            ("clean", lines(PEARS), 0, "", "1 line read: 1 article, 0 commands, 0 lines skipped; "
+             "0 warnings"),
+            ("notes alone", lines(plu(1, b"A text that is longer than twenty-eight bytes")), 0,
+             "in:1:59: note: the text is cut to 28 bytes: 17 bytes dropped",
+             "1 line read: 1 article, 0 commands, 0 lines skipped; 0 warnings, 1 note"),
+            ("a warning", lines(PEARS, b"1,2"), 3,
+             "in:2:1: warning: the line has 1 comma, a PLU line needs 13: skipped",
+             "2 lines read: 1 article, 0 commands, 1 line skipped; 1 warning"),
+            ("an error", converted(["to-binary"], SOURCE)[0], 3,
+             "in:1:1: error: the file starts with the binary PLU magic: it is a binary PLU file, "
+             "not source text", "1 line read: 0 articles, 0 commands, 1 line skipped; "
+             "1 warning, 1 error"),
+        ]
+        for name, source, status, first, summary in cases:
+            self.write("in", source)
+            said = self.run_tool("check", "in").stdout.decode()
+            self.assertEqual(said.split("\n")[0], first)
+            for options in ([], ["--strict"], ["-q"], ["-q", "--strict"]):
+                with self.subTest(case=name, options=options):
+                    result = self.run_tool("check", *options, "in")
+                    quiet = "-q" in options
+                    shown = "".join(line for line in said.splitlines(keepends=True)
+                                    if not quiet or ": error: " in line)
+                    summary_shown = "" if quiet and status == 0 else f"in: {summary}\n"
+                    self.assertRun(result, status, summary_shown, shown.encode())
+
+    def test_what_a_line_loses_in_silence_is_told_and_spaces_alone_pass(self):
+        # source, status, what check shows
+        cases = [
+            (lines(plu(1, b"Big box,more text")), 3,
+             "in:1:39: warning: a 14th comma ends the text: 'more text' after it is dropped\n"),
+            (lines(plu(1, b"Big\0box")), 3,
+             "in:1:34: warning: the text holds the control byte '\\x00', which is written to the "
+             "scale\n"),
+            (lines(b"1,42,0,1234567.89,0,0,0,0,0,0,0,0,0,x"), 3,
+             "in:1:8: warning: 'price' = 1234567.89 is stored as 1234567.88, not 1234567.89: "
+             "single precision does not hold it\n"),
+            (lines(b"1,4 2,0,9.99,0,0,0,0,0,0,0,0,0,x"), 0,
+             "in:1:4: note: 'itemCode' = '4 2' has a space inside its number: it reads 42\n"),
+        ]
+        for source, status, said in cases:
+            with self.subTest(said=said):
+                self.write("in", source)
+                result = self.run_tool("check", "in")
+                self.assertEqual((result.returncode, result.stdout.decode()), (status, said))
+
     def test_the_words_of_each_finding(self):
         def line(price=b"9.99", field3=b"0", field6=b"0", field10=b"0", field13=b"0",
                  text=b"Apples"):
@@ -646,6 +898,70 @@ class MessageTest(ToolTest):
         self.assertNotIn(b"0 more lines", result.stderr)
 
 
+class SummaryLineTest(ToolTest):
+    """What a conversion did, said after it to a terminal or with -v."""
+
+    def run_on_terminal(self, *args):
+        """Runs the tool with standard error on a terminal; its status and what it showed."""
+        leader, follower = pty.openpty()
+        with subprocess.Popen([PLUCONV, *args], cwd=self.dir, stdin=subprocess.DEVNULL,
+                              stdout=subprocess.DEVNULL, stderr=follower) as tool:
+            os.close(follower)
+            shown = b""
+            while True:
+                try:
+                    piece = os.read(leader, 4096)
+                except OSError:  # the terminal closed with the tool
+                    break
+                if not piece:
+                    break
+                shown += piece
+            status = tool.wait(timeout=60)
+        os.close(leader)
+        return status, shown.decode().replace("\r\n", "\n")
+
+    def test_the_summary_line_of_each_conversion(self):
+        example = (EXAMPLES / "articles.txt").read_bytes()
+        # conversion, input, its output's name, the summary line
+        cases = [
+            (["to-binary"], example, "articles.plu",
+             "33 articles, 2 commands, 0 lines skipped, 0 warnings"),
+            (["to-scale-text", "--type", "0"], example, "articles.scale.txt",
+             "33 articles, 2 commands, 0 lines skipped, 0 warnings"),
+            (["to-scale-text", "--type", "1"], WARNED_SOURCE, "t1.txt",
+             "2 articles, 0 commands, 1 line skipped, 1 warning"),
+            (["from-scale-text"], type0_of(SOURCE), "back.txt",
+             "2 articles, 0 commands, 0 lines skipped, 0 warnings"),
+            (["to-binary"], lines(plu(1, b"A text that is longer than twenty-eight bytes")),
+             "noted.plu", "1 article, 0 commands, 0 lines skipped, 0 warnings, 1 note"),
+        ]
+        for args, data, output, counts in cases:
+            with self.subTest(conversion=args, output=output):
+                self.write("in", data)
+                said = f"in -> {output}: {counts}\n"
+                result = self.run_tool(*args, "in", output)
+                self.assertNotIn(b" -> ", result.stderr)
+                for verbose in ("-v", "--verbose"):
+                    result = self.run_tool(*args, verbose, "in", output)
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertTrue(result.stderr.decode().endswith(said), result.stderr)
+                status, shown = self.run_on_terminal(*args, "in", output)
+                self.assertEqual(status, 0, shown)
+                self.assertTrue(shown.endswith(said), shown)
+                status, shown = self.run_on_terminal(*args, "-q", "in", output)
+                self.assertNotIn(" -> ", shown)
+
+    def test_standard_streams_are_named_as_such(self):
+        result = self.run_tool("to-binary", "-v", "-", "-", stdin=SOURCE)
+        self.assertEqual(result.stderr.decode(),
+                         "<stdin> -> <stdout>: 2 articles, 0 commands, 0 lines skipped, 0 warnings\n")
+
+    def test_no_summary_after_a_conversion_that_failed(self):
+        self.write("in", lines(b"1,2"))
+        result = self.run_tool("to-binary", "-v", "in", "out")
+        self.assertEqual(result.returncode, 3)
+        self.assertNotIn(b" -> ", result.stderr)
+
 class ControlCharacterNameTest(ToolTest):
     """A name that holds a line end is shown quoted, so that it cannot print a
     line that reads as a diagnostic of its own."""
@@ -701,13 +1017,16 @@ class ArgumentTest(ToolTest):
             with self.subTest(type=text):
                 self.write("in.txt", SOURCE)
                 self.write("kept", b"kept")
-                message = "ошибка в выборе типа весов!\n"
+                message = (f"pluconv: --type: {text} is not a scale type (0 or 1)\n"
+                           "ошибка в выборе типа весов!\n")
                 for target in ("kept", "new", "-"):
                     result = self.run_tool("to-scale-text", "--type", text, "in.txt", target)
                     self.assertRun(result, 2, message)
                 # Even the same file twice: the type is told first.
                 result = self.run_tool("to-scale-text", "--type", text, "in.txt", "in.txt")
                 self.assertRun(result, 2, message)
+                result = self.run_tool("check", "--for", text, "in.txt")
+                self.assertRun(result, 2, message.replace("--type", "--for"))
                 self.assertEqual(self.read("kept"), b"kept")
                 self.assertEqual(self.read("in.txt"), SOURCE)
                 self.assertEqual(self.listing(), ["in.txt", "kept"])

@@ -315,7 +315,9 @@ def check_conversions(options, runner, problems):
     # Forced, a binary source is converted, and told as the tool tells it.
     run = runner.host(["convert", "to-binary", "0", "windows-1251", "0", "1", "двоичный.plu",
                        "принято.plu"])
-    tool = runner.tool(["to-binary", "--force", "двоичный.plu", "принято тулом.plu"])
+    # It converts to nothing, which the tool writes only when allowed to.
+    tool = runner.tool(["to-binary", "--force", "--allow-empty", "двоичный.plu",
+                        "принято тулом.plu"])
     if (run.returncode, run.stdout) != (tool.returncode, tool.stderr) or \
             read(path(options, "принято.plu")) != read(path(options, "принято тулом.plu")):
         problems.append("force: a binary source: the host exit %d, %r; the tool exit %d, %r"

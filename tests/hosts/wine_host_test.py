@@ -80,7 +80,7 @@ TOOL_COMMANDS = [
     (("to-scale-text", "--type", "1", "source.txt", "type1.txt"), 0),
     (("from-scale-text", "type0.txt", "read back.txt"), 0),
     (("to-scale-text", "--type", "5", "source.txt", "type5.txt"), 2),
-    (("check", "source.txt"), 3),  # its 29-byte text is cut: a note
+    (("check", "source.txt"), 0),  # its 29-byte text is cut: a note, which passes
     (("check", "source.txt", "--for", "1"), 0),
 ]
 

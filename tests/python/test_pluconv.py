@@ -67,8 +67,9 @@ CHECKS = [
        "the file starts with a UTF-8 byte-order mark, which is read as part of the first field"),
       ("warning", "field-stopped-scan", 1, 1,
        "unexpected '\\xEF' in 'pluno': it reads 0, and 'itemCode' to 'field13' fall back to 0")]),
-    ("invalid UTF-8", lines(plu(1, b"bad \xff")), {"encoding": "utf-8"},
-     [("warning", "encoding", 1, 50, "invalid UTF-8: written as '?'")]),
+    # After a first line above ASCII that is UTF-8, each fault is told where it is.
+    ("invalid UTF-8", lines(plu(1, "Я".encode()), plu(2, b"bad \xff")), {"encoding": "utf-8"},
+     [("warning", "encoding", 2, 50, "invalid UTF-8: written as '?'")]),
 ]
 
 

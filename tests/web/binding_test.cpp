@@ -218,6 +218,8 @@ TEST(ContentKindTest, TellsTheFilesApartByTheirStart) {
         {"D:A\r\n", ContentKind::kSourceText},
         {"", ContentKind::kSourceText},
         {"\xEF\xBB\xBFpluno;price;text\r\n1;2,5;Apples\r\n", ContentKind::kSpreadsheet},
+        {"\x89PNG\r\n\x1A\n", ContentKind::kNotText},
+        {std::string("1,2\0,3\n", 7), ContentKind::kNotText},
     };
     for (const Case& c : cases) EXPECT_EQ(KindOfContent(c.start), c.kind) << c.start;
 }

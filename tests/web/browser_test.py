@@ -515,6 +515,220 @@ class PageTest(unittest.TestCase):
 
     # The page in Russian -------------------------------------------------
 
+    # Edits in place --------------------------------------------------------
+
+    def cell(self, row, column):
+        return self.driver.find_element(
+            By.CSS_SELECTOR, "td[data-row='%d'][data-column='%s']" % (row, column))
+
+    def type_edit(self, row, column, value):
+        """Opens a cell by the keyboard, types `value` over it and gives the
+        note that says what would be stored."""
+        self.cell(row, column).find_element(By.TAG_NAME, "button").send_keys(Keys.ENTER)
+        field = self.driver.switch_to.active_element
+        self.assertEqual(field.get_attribute("class"), "edit-input")
+        field.send_keys(Keys.CONTROL, "a")
+        field.send_keys(value)
+        WebDriverWait(self.driver, TIMEOUT).until(lambda d: d.execute_script(
+            "const n = document.getElementById('edit-note');"
+            "return n && n.dataset.state === 'checked' && n.dataset.value === arguments[0]", value))
+        return field, self.text("edit-note")
+
+    def edit(self, row, column, value):
+        field, note = self.type_edit(row, column, value)
+        self.act(lambda: field.send_keys(Keys.ENTER))
+        return note
+
+    def forget(self):
+        self.act(lambda: self.driver.find_element(By.CSS_SELECTOR, "#edits .forget").click())
+
+    def test_edited_source(self):
+        lines = [b"D:A", b"1,4600000000042,1,9.99,2,5,0,0,0,250,1,0,1,Apples",
+                 b"2,4600000000059,1, 9.99 ,2,5,0,0,0,250,1,0,1,Pears",
+                 b"3,4600000000066,1,1.00,2,5,0,0,0,250,1,0,1,Plums"]
+        source = self.write("shop.txt", b"\r\n".join(lines) + b"\r\n")
+        self.pick(source)
+        try:
+            # Single precision: above 167772.16 the hundredths change, and the page says so.
+            self.assertEqual(self.edit(2, "price", "200000,01"), "Stored as 200000.02.")
+            self.assertEqual(self.status(), "PLU 2 edited.")
+            self.assertEqual(self.cell(2, "price").text, "200000.02")
+            self.assertIn("edited", self.cell(2, "price").get_attribute("class"))
+            self.assertEqual(self.driver.switch_to.active_element,
+                             self.cell(2, "price").find_element(By.TAG_NAME, "button"))
+            self.assertEqual(self.text("edit-count"), "1 edit.")
+
+            # What no source line carries is refused on its cell, and nothing changes.
+            for value, note in (("Сыр, твёрдый", "A comma ends the text in source text and in "
+                                 "scale text of type 0."),
+                                ("Сыр 日本", "'日' has no code in Windows-1251, which the scale reads."),
+                                ("12 руб", None)):
+                with self.subTest(value):
+                    column = "price" if note is None else "text"
+                    field, shown = self.type_edit(3, column, value)
+                    if note is None:
+                        note = "Not a price: type digits, with hundredths after a point or a comma."
+                    self.assertEqual(shown, note)
+                    self.assertEqual(field.get_attribute("aria-invalid"), "true")
+                    self.act(lambda: field.send_keys(Keys.ENTER))
+                    self.assertEqual(self.status(), "The edit of PLU 3 was not made.")
+                    self.assertEqual(self.text("edit-note"), note)
+                    field.send_keys(Keys.ESCAPE)
+                    # The keyboard stays on the cell, as it was.
+                    self.assertEqual(self.driver.switch_to.active_element,
+                                     self.cell(3, column).find_element(By.TAG_NAME, "button"))
+            self.assertEqual(self.cell(3, "text").text, "Plums")
+            self.assertEqual(self.edit(3, "text", "Сливы синие очень крупные и сладкие"),
+                             "note: the text is cut to 28 bytes: 7 bytes dropped. "
+                             "Stored as 'Сливы синие очень крупные и'.")
+            self.assertEqual(self.text("edit-count"), "2 edits.")
+
+            # The edited source changes only the edited fields' bytes, and the
+            # binary file is the tool's conversion of it.
+            edited = list(lines)
+            edited[2] = b"2,4600000000059,1,200000.01,2,5,0,0,0,250,1,0,1,Pears"
+            edited[3] = (b"3,4600000000066,1,1.00,2,5,0,0,0,250,1,0,1," +
+                         "Сливы синие очень крупные и сладкие".encode("cp1251"))
+            edited_source = self.write("shop-edited.txt", b"\r\n".join(edited) + b"\r\n")
+            name, data = self.download("source")
+            self.assertEqual((name, data), ("shop.edited.source.txt", edited_source.read_bytes()))
+            name, data = self.download("binary")
+            self.assertEqual(name, "shop.edited.plu")
+            self.assertEqual(data, self.tool_output("to-binary", source=edited_source))
+
+            # The changes, as two binary files differ.
+            self.act(lambda: self.driver.find_element(By.ID, "show-changes").click())
+            self.assertEqual(self.text("diff-title"), "shop.txt → shop.txt, edited")
+            self.assertEqual(self.text("diff-summary"), "2 differences: 2 changed.")
+            changed = self.driver.execute_script(
+                "return [...document.querySelectorAll('#diff-table td.changed')]"
+                ".map((td) => td.textContent)")
+            self.assertEqual(changed, ["9.99 → 200000.02", "Plums → Сливы синие очень крупные и"])
+            self.screenshot("edited-source")
+
+            # A reload loses nothing.
+            self.load(self.url)
+            self.assertEqual(self.status(), "2 edits of shop.txt made again from the last visit.")
+            self.assertEqual(self.cell(2, "price").text, "200000.02")
+            self.assertEqual(self.download("binary")[1], data)
+
+            # Undo takes back the last edit, then the first.
+            self.act(lambda: self.driver.find_element(By.ID, "undo").click())
+            self.assertEqual(self.status(), "Undone; 1 edit remains.")
+            self.assertEqual(self.cell(3, "text").text, "Plums")
+            self.assertEqual(self.cell(2, "price").text, "200000.02")
+            self.act(lambda: self.driver.find_element(By.ID, "undo").click())
+            self.assertEqual(self.cell(2, "price").text, "9.99")
+            self.assertFalse(self.driver.find_element(By.ID, "edits").is_displayed())
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[data-download='source']"), [])
+            self.load(self.url)  # with no edits, nothing is kept
+            self.assertEqual(self.status(), "Ready: drop or choose a file.")
+
+            # Forget leaves nothing of the edits, and nothing opens after a reload.
+            self.pick(source)
+            self.edit(1, "price", "5")
+            self.forget()
+            self.assertEqual(self.status(), "Nothing of the edits is kept on this computer any more.")
+            self.assertFalse(self.driver.find_element(By.ID, "document").is_displayed())
+            self.load(self.url)
+            self.assertEqual(self.status(), "Ready: drop or choose a file.")
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
+
+    def test_edited_utf8_source(self):
+        lines = ["1,4600000000042,1,9.99,2,5,0,0,0,250,1,0,1,Яблоки",
+                 "2,4600000000059,1,9.99,2,5,0,0,0,250,1,0,1,Груши"]
+        source = self.write("utf8-shop.txt", "\r\n".join(lines).encode() + b"\r\n")
+        utf8 = "document.getElementById('utf8').checked = arguments[0]"
+        self.driver.execute_script(utf8, True)
+        try:
+            self.pick(source)
+            # A text in UTF-8 is cut by its Windows-1251 bytes, and kept in UTF-8.
+            self.assertEqual(self.edit(1, "text", "Груши Конференция из Бельгии!"),
+                             "note: the text is cut to 28 bytes: 1 byte dropped. "
+                             "Stored as 'Груши Конференция из Бельгии'.")
+            edited = lines[:1] + ["2,4600000000059,1,9.99,2,5,0,0,0,250,1,0,1,"
+                                  "Груши Конференция из Бельгии!"]
+            edited_bytes = "\r\n".join(edited).encode() + b"\r\n"
+            self.assertEqual(self.download("source")[1], edited_bytes)
+            back = self.write("utf8-shop-edited.txt", edited_bytes)
+            self.assertEqual(self.download("binary")[1],
+                             self.tool_output("to-binary", "--encoding", "utf-8", source=back))
+            self.forget()
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
+            self.driver.execute_script(utf8, False)
+
+    def test_edits_of_a_file_too_large_to_keep(self):
+        big = self.files / "big.txt"
+        subprocess.run([ARGS.make_source, "--unique", "--no-commands", "130000", big], check=True)
+        self.assertGreater(big.stat().st_size, 8 * 1024 * 1024)
+        self.pick(big)
+        try:
+            self.assertEqual(self.edit(0, "price", "1,23"), "Stored as 1.23.")
+            # After a reload the edits wait for the same file, which is asked for.
+            self.load(self.url)
+            self.assertFalse(self.driver.find_element(By.ID, "document").is_displayed())
+            self.assertEqual(self.text("kept-text"), "Edits of big.txt are kept on this computer "
+                             "(1 edit): open the same file to go on with them.")
+            self.pick(big)
+            self.assertEqual(self.status(), "1 edit of big.txt made again from the last visit.")
+            self.assertEqual(self.cell(0, "price").text, "1.23")
+            self.assertFalse(self.driver.find_element(By.ID, "kept").is_displayed())
+            self.forget()
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
+
+    def test_edited_binary(self):
+        example = pathlib.Path(ARGS.examples) / "articles.txt"
+        original = self.tool_output("to-binary", source=example)
+        binary = self.write("edit.plu", original)
+        self.pick(binary)
+        try:
+            self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[data-download='binary']"), [])
+            first = self.driver.execute_script(
+                "return document.querySelector('td[data-column=\"price\"]').dataset.row")
+            row = int(first)
+            offset = int(self.table()[row][-1])
+            # A comma is allowed in a binary file's text, and only that record's bytes change.
+            self.assertEqual(self.edit(row, "text", "Сыр, твёрдый"), "")
+            self.assertEqual(self.edit(row, "price", "12.5"), "Stored as 12.50.")
+            name, data = self.download("binary")
+            self.assertEqual(name, "edit.edited.plu")
+            text = "Сыр, твёрдый".encode("cp1251").ljust(28, b" ")
+            expected = bytearray(original)
+            expected[offset + 17:offset + 45] = text
+            expected[offset + 46:offset + 50] = (1250).to_bytes(4, "little")
+            self.assertEqual(data, bytes(expected))
+            # The spreadsheet carries the comma, and reads back into the same file.
+            name, sheet = self.download("spreadsheet")
+            self.assertEqual(name, "edit.edited.csv")
+            self.assertEqual(self.tool_output("to-binary", "--from", "csv",
+                                              source=self.write(name, sheet)), bytes(expected))
+            # No source line gives that text back: the page says so, in Russian too,
+            # and the source download says so and asks.
+            losses = "return [...document.querySelectorAll('#diagnostics-list .message')]" \
+                ".map((m) => m.textContent)"
+            self.assertEqual([m.split(", found")[0] for m in self.driver.execute_script(losses)],
+                             ["PLU record: text: expected no white space in front, no comma and "
+                              "no LF"])
+            self.choose_language("ru")
+            try:
+                self.assertEqual([m.split(", найдено")[0]
+                                  for m in self.driver.execute_script(losses)],
+                                 ["запись PLU: текст: ожидалось без пробела в начале, без запятой "
+                                  "и без LF"])
+            finally:
+                self.choose_language("en")
+            button = self.driver.find_element(By.CSS_SELECTOR, "[data-download='source']")
+            self.assertEqual(button.text, "Download the source text (1 warning)")
+            button.click()
+            self.assertTrue(self.driver.find_element(By.ID, "go-ahead").is_displayed())
+            ActionChains(self.driver).send_keys(Keys.ESCAPE).perform()
+            self.forget()
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
+
     def choose_language(self, value):
         self.driver.execute_script(
             "const s = document.getElementById('language'); s.value = arguments[0];"
@@ -526,7 +740,7 @@ class PageTest(unittest.TestCase):
         return self.driver.execute_script(r"""
             const data = (text) => arguments[0].reduce((t, name) => t.split(name).join(' '),
                                                        text.replace(/'[^']*'/g, ' '));
-            const allowed = /^(PLU|UTF|CSV|Windows|pluconv|field\d+|itemCode|pluno|price|plu)$/;
+            const allowed = /^(PLU|UTF|CSV|PNG|ZIP|PDF|gzip|xlsx|Windows|pluconv|field\d+|itemCode|pluno|price|plu|Tab|Enter|Esc)$/;
             const words = [];
             const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
             for (let node; (node = walker.nextNode());) {
@@ -622,12 +836,110 @@ class PageTest(unittest.TestCase):
         finally:
             self.choose_language("en")
 
+    def test_russian_edit(self):
+        self.choose_language("ru")
+        try:
+            source = pathlib.Path(ARGS.examples) / "articles.txt"
+            self.pick(source)
+            row = int(self.driver.execute_script(
+                "return document.querySelector('td[data-column=\"price\"]').dataset.row"))
+            before = self.cell(row, "price").text
+            field, note = self.type_edit(row, "price", "200000,01")
+            self.assertEqual(note, "Будет сохранено: 200000,02.")
+            self.assertEqual(self.untranslated(source.name), [])
+            self.act(lambda: field.send_keys(Keys.ENTER))
+            self.assertEqual(self.text("edit-count"), "1 изменение.")
+            self.act(lambda: self.driver.find_element(By.ID, "show-changes").click())
+            self.assertEqual(self.text("diff-title"), "articles.txt → articles.txt, изменённый")
+            changed = self.driver.execute_script(
+                "return [...document.querySelectorAll('#diff-table td.changed')]"
+                ".map((td) => td.textContent)")
+            self.assertEqual(changed, ["%s → 200000,02" % before])
+            self.assertEqual(self.untranslated(source.name), [])
+            self.screenshot("ru-edited-price")
+            self.forget()
+            self.assertEqual(self.status(), "Изменения больше не хранятся на этом компьютере.")
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
+            self.choose_language("en")
+
+    def test_files_of_other_kinds(self):
+        kinds = [
+            ("photo.png", b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0", "a PNG image, not a PLU file",
+             "изображение PNG, а не файл PLU"),
+            ("prices.xlsx", b"PK\x03\x04\x14\0\0\0", "a ZIP archive or an .xlsx workbook, not a PLU file",
+             "архив ZIP или книга .xlsx, а не файл PLU"),
+            ("invoice.pdf", b"%PDF-1.7\n%\xe2\xe3\n", "a PDF document, not a PLU file",
+             "документ PDF, а не файл PLU"),
+            ("backup.txt.gz", b"\x1f\x8b\x08\0", "a gzip-compressed file, not a PLU file",
+             "файл, сжатый gzip, а не файл PLU"),
+            ("data.bin", b"12,\0\0\0\r\n", "not text, and so not a PLU file",
+             "не текст, а значит, не файл PLU"),
+        ]
+        for language in ("en", "ru"):
+            self.choose_language(language)
+            try:
+                for name, data, english, russian in kinds:
+                    with self.subTest(language=language, file=name):
+                        # Each file comes after one that shows a table, which it clears.
+                        self.pick(pathlib.Path(ARGS.examples) / "articles.txt")
+                        self.drop(self.write(name, data))
+                        self.assertEqual(self.text("document-title"),
+                                         "%s: %s" % (name, english if language == "en" else russian))
+                        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, "[data-download]"), [])
+                        for part in ("articles", "diagnostics"):
+                            self.assertFalse(self.driver.find_element(By.ID, part).is_displayed())
+                        if language == "ru":
+                            self.assertEqual(self.untranslated(name), [])
+            finally:
+                if language == "ru":
+                    self.drop(self.write("photo.png", kinds[0][1]))
+                    self.screenshot("ru-not-a-plu-file", whole=False)
+                self.choose_language("en")
+
+    def test_russian_scale_text_checks(self):
+        scale_text = pathlib.Path(ARGS.goldens) / "articles_without_commands.type0.txt"
+        lines = scale_text.read_bytes().split(b"\r\n")
+        # A 207 line cut short, its 208 line alone, a 207 line twice, the
+        # last at the end without a line end, and LF line ends.
+        damaged = self.write("ru-damaged.type0.txt", b"\n".join(
+            [lines[0], lines[1], lines[2][:40], lines[3], lines[4], lines[4]]))
+        checks = self.tool("dump", "--scale-text", damaged, expect=(3,)).stderr.decode()
+        self.choose_language("ru")
+        try:
+            self.drop(damaged)
+            messages = self.driver.execute_script(
+                "return [...document.querySelectorAll('#diagnostics-list .message')]"
+                ".map((m) => m.textContent)")
+            self.assertEqual(len(messages), len(checks.splitlines()) - 1)
+            for expected in (
+                    "ожидалась строка из 107 или 47 знаков (товар), 45 или 22 (команда), не "
+                    "меньше 895 (строка для передачи) или 'REPEAT_TRS', найдена строка из 40 знаков",
+                    "строка 208 без строки 207 своего товара перед ней",
+                    "ожидалась строка 208 товара со строки 5, найдена строка из 107 знаков",
+                    "за строкой 207 товара нет строки 208: файл кончается",
+                    "строка заканчивается одним LF: преобразование пишет CR LF",
+                    "файл заканчивается без конца строки: преобразование заканчивает каждую "
+                    "строку на CR LF"):
+                self.assertIn(expected, messages)
+            self.assertEqual(self.text("summary"), "Проверено 6 строк. Прочитано обратно в "
+                             "исходный текст: 1 товар, до строки 3 (строка из 40 знаков, которую "
+                             "тип 0 не пишет).")
+            self.assertEqual(self.untranslated(damaged.name), [])
+        finally:
+            self.choose_language("en")
+
     def test_columns_fit_the_screen(self):
         self.pick(pathlib.Path(ARGS.examples) / "articles.txt")
         for all_columns in (False, True):
             with self.subTest(all_columns=all_columns):
                 if all_columns:
-                    self.driver.find_element(By.ID, "all-columns").click()
+                    self.act(self.driver.find_element(By.ID, "all-columns").click)
+                # A command's row ends in the offset column, as an article's does.
+                ends = self.driver.execute_script(
+                    "return [...document.querySelectorAll('#table tbody tr')].map((tr) =>"
+                    "  Math.round(tr.lastElementChild.getBoundingClientRect().right))")
+                self.assertEqual(len(set(ends)), 1, ends)
                 fits = self.driver.execute_script(
                     "const s = document.querySelector('#articles .table-scroll');"
                     "return s.scrollWidth <= s.clientWidth")
@@ -637,7 +949,7 @@ class PageTest(unittest.TestCase):
                     "return [...document.querySelectorAll('#table th')]"
                     ".filter((th) => th.offsetParent !== null).map((th) => th.title)")
                 self.assertTrue(all(titles), titles)
-        self.driver.find_element(By.ID, "all-columns").click()
+        self.act(self.driver.find_element(By.ID, "all-columns").click)
 
 
 def main():

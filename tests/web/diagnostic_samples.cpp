@@ -52,6 +52,11 @@ struct Sample {
     SourceFormat format = SourceFormat::kSourceText;
 };
 
+std::string LfLineEnds(std::string text) {
+    for (std::size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.erase(at, 1);
+    return text;
+}
+
 std::vector<Sample> Samples(const test::TempDir& dir) {
     std::string source;
     source += "1,2,3\r\n";
@@ -75,6 +80,14 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
     source += "\r\n" + Article("24", kPlain, "Never read");
 
     std::string utf8 = Article("1", kPlain, "Tick \xE2\x9C\x93 and bad \xFF byte");
+    std::string losses = Article("1", kPlain, "Big box,more text") +
+                         Article("2", kPlain,
+                                 "A\x01"
+                                 "B") +
+                         Article("3", kPlain, "C\x02\x03") +
+                         Article("4", "2.675,2,5,0,0,0,16777217,1,0,1", "Pears") +
+                         Article("5", "9.99,2,5,0,0 ,0, 250,1,0,1", "Spaced") + "6,46 00,1," +
+                         kPlain + ",Inside\r\n";
     std::string ahead = "STOP\r\n" + Article("2", kPlain, "After") + Article("3", kPlain, "x");
 
     const std::string binaryPath = dir / "binary.plu";
@@ -107,6 +120,13 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
         {"source to binary", WebConversion::kToBinary, SourceEncoding::kBytes, source},
         {"source to type 1", WebConversion::kToScaleText1, SourceEncoding::kBytes, source},
         {"utf-8 source", WebConversion::kToBinary, SourceEncoding::kUtf8, utf8},
+        {"quiet losses", WebConversion::kToBinary, SourceEncoding::kBytes, losses},
+        {"utf-8 found", WebConversion::kToBinary, SourceEncoding::kAuto,
+         Article("1", kPlain, "Apples") + Article("2", kPlain, "\xD0\xAF")},
+        {"utf-8 found by its mark", WebConversion::kToBinary, SourceEncoding::kAuto,
+         "\xEF\xBB\xBF" + Article("1", kPlain, "Apples")},
+        {"utf-8 forced on windows-1251", WebConversion::kToBinary, SourceEncoding::kUtf8,
+         Article("1", kPlain, "\xCC\xB8\xE4")},
         {"stop line", WebConversion::kToBinary, SourceEncoding::kBytes, ahead},
         {"one line after the end", WebConversion::kToBinary, SourceEncoding::kBytes,
          "\r\n" + Article("2", kPlain, "After")},
@@ -129,6 +149,14 @@ std::vector<Sample> Samples(const test::TempDir& dir) {
          "o" + type0.substr(1)},
         {"type 0 with a mark", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
          "\xEF\xBB\xBF" + type0},
+        {"type 0 with a 207 line twice", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         type0.substr(0, line2) + type0},
+        {"type 0 with LF line ends", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         LfLineEnds(type0)},
+        {"type 0 from a 208 line", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
+         type0.substr(line2)},
+        {"type 0 with another article's 208 line", WebConversion::kScaleTextToSource,
+         SourceEncoding::kBytes, type0.substr(0, line2) + type0.substr(line4)},
         {"type 0 with a comma", WebConversion::kScaleTextToSource, SourceEncoding::kBytes,
          test::ReadFileBytes(dir / "comma.type0.txt")},
         {"spreadsheet", WebConversion::kToBinary, SourceEncoding::kBytes, sheet,
@@ -179,9 +207,16 @@ int main() {
     damaged[damaged.find("Apples") + 28] = '#';
     std::string comma = binary;
     comma[comma.find("Apples")] = ',';
+    // A negative PLU number, and a price in hundredths that no single-precision decimal gives.
+    const std::size_t record = binary.find("Apples") - 17;
+    std::string negative = binary;
+    negative.replace(record, 4, "\xFF\xFF\xFF\xFF");
+    std::string price = binary;
+    price.replace(record + 46, 4, "\x01\xE1\xF5\x05");  // 100000001
     for (const auto& [name, bytes] :
          {std::pair{"binary cut", binary.substr(0, binary.size() - 10)},
-          std::pair{"binary damaged", damaged}, std::pair{"binary comma", comma}}) {
+          std::pair{"binary damaged", damaged}, std::pair{"binary comma", comma},
+          std::pair{"binary negative PLU", negative}, std::pair{"binary price", price}}) {
         test::WriteFileBytes(dir / "input.plu", bytes);
         const web::BinaryTable table(dir / "input.plu", 100);
         if (table.Fault()) web::Print(*table.Fault(), name);

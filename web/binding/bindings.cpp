@@ -9,8 +9,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "article/file_kind.h"
 #include "article/record_fields.h"
 #include "base/code_pages.h"
 #include "binary_file_diff.h"
@@ -19,6 +21,7 @@
 #include "content_kind.h"
 #include "diagnostic_collector.h"
 #include "diagnostic_values.h"
+#include "field_edit.h"
 #include "file_pieces.h"
 #include "scale_text_check.h"
 #include "source_line.h"
@@ -41,6 +44,17 @@ val ArrayOf(const std::vector<T>& items, Convert convert) {
     return array;
 }
 
+val PairsOf(const std::vector<std::pair<std::string, std::string>>& values) {
+    val pairs = val::array();
+    for (const auto& [name, text] : values) {
+        val pair = val::array();
+        pair.call<void>("push", name);
+        pair.call<void>("push", text);
+        pairs.call<void>("push", pair);
+    }
+    return pairs;
+}
+
 val IssueRecord(const Diagnostic& issue) {
     val record = val::object();
     record.set("offset", Number(issue.offset));
@@ -48,6 +62,9 @@ val IssueRecord(const Diagnostic& issue) {
     record.set("expected", issue.expected);
     record.set("found", issue.found);
     record.set("message", PlacedText(issue));
+    // For the page's own wording, as of a diagnostic.
+    record.set("kind", std::string(KindName(issue.kind)));
+    record.set("values", PairsOf(ValuesOf(issue)));
     return record;
 }
 
@@ -60,14 +77,7 @@ val DiagnosticRecord(const Diagnostic& d) {
     record.set("column", Number(d.column));
     record.set("message", d.Text());
     // [name, text] pairs, for the page's own wording of the message.
-    val values = val::array();
-    for (const auto& [name, text] : ValuesOf(d)) {
-        val pair = val::array();
-        pair.call<void>("push", name);
-        pair.call<void>("push", text);
-        values.call<void>("push", pair);
-    }
-    record.set("values", values);
+    record.set("values", PairsOf(ValuesOf(d)));
     return record;
 }
 
@@ -99,6 +109,7 @@ val Convert(const std::string& conversion, const std::string& inputPath,
     summary.set("articles", Number(s.articles));
     summary.set("commands", Number(s.commands));
     summary.set("skipped", Number(s.skipped));
+    summary.set("empty", s.empty);
     val report = val::object();
     report.set("result", result);
     report.set("diagnostics", ArrayOf(collector.Kept(), DiagnosticRecord));
@@ -120,6 +131,11 @@ std::string KindOfFile(const std::string& path) {
             return "scale-text-1";
         case ContentKind::kSpreadsheet:
             return "spreadsheet";
+        case ContentKind::kNotText: {
+            // "not-text-png": the page names what it is.
+            const std::string_view signature = NotTextSignature(start);
+            return signature.empty() ? "not-text" : "not-text-" + std::string(signature);
+        }
         case ContentKind::kSourceText:
             break;
     }
@@ -292,17 +308,15 @@ val CheckScaleTextFile(const std::string& path, double limit) {
     readBack.set("articles", Number(check.readBack.articles));
     readBack.set("line", Number(check.readBack.line));
     readBack.set("reason", check.readBack.reason);
+    std::vector<std::pair<std::string, std::string>> reasonValues = {
+        {"reason", check.readBack.reason}};
+    for (const DiagnosticValue& value : check.readBack.reasonValues)
+        reasonValues.emplace_back(value.name, value.text);
+    readBack.set("values", PairsOf(reasonValues));
     val record = val::object();
     record.set("opened", check.opened);
     record.set("lines", Number(check.lines));
-    record.set("diagnostics", ArrayOf(check.issues, [](const Diagnostic& issue) {
-                   val d = val::object();
-                   d.set("severity", std::string(SeverityName(SeverityOf(issue.kind))));
-                   d.set("line", Number(issue.line));
-                   d.set("column", Number(issue.column));
-                   d.set("message", issue.Text());
-                   return d;
-               }));
+    record.set("diagnostics", ArrayOf(check.issues, DiagnosticRecord));
     record.set("counts", counts);
     record.set("readBack", readBack);
     return record;
@@ -330,6 +344,58 @@ val LineAt(const std::string& path, double number, double column, bool utf8) {
     return record;
 }
 
+EditedField FieldNamed(const std::string& name) {
+    return name == "text" ? EditedField::kText : EditedField::kPrice;
+}
+
+SourceEncoding EncodingOf(bool utf8) {
+    return utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
+}
+
+// {refusal, character, accepted, applied, price, text, diagnostics: [...]}
+val EditRecord(const EditCheck& check, bool applied) {
+    const std::string_view text =
+        std::string_view(check.text).substr(0, check.text.find_last_not_of(' ') + 1);
+    val record = val::object();
+    record.set("refusal", check.refusal);
+    record.set("character", check.character);
+    record.set("accepted", check.accepted);
+    record.set("applied", applied);
+    record.set("price", check.price);
+    record.set("text", Cp1251ToUtf8(text));
+    record.set("diagnostics", ArrayOf(check.diagnostics, DiagnosticRecord));
+    return record;
+}
+
+val CheckFieldEdit(const std::string& field, const std::string& value, bool commaAllowed, bool utf8,
+                   const std::string& scratchPath) {
+    return EditRecord(
+        CheckEdit(FieldNamed(field), value, commaAllowed, EncodingOf(utf8), scratchPath), false);
+}
+
+// Checks the edit as CheckFieldEdit does, and makes it when it is accepted.
+val EditSource(const std::string& path, double line, const std::string& field,
+               const std::string& value, bool utf8, const std::string& scratchPath) {
+    const EditCheck check =
+        CheckEdit(FieldNamed(field), value, false, EncodingOf(utf8), scratchPath);
+    return EditRecord(check,
+                      check.accepted && EditSourceFile(path, static_cast<std::uint64_t>(line),
+                                                       FieldNamed(field), check.sourceBytes));
+}
+
+val EditBinary(const std::string& path, double offset, const std::string& field,
+               const std::string& value, const std::string& scratchPath) {
+    const EditCheck check =
+        CheckEdit(FieldNamed(field), value, true, SourceEncoding::kBytes, scratchPath);
+    return EditRecord(check,
+                      check.accepted && EditBinaryRecord(path, static_cast<std::uint64_t>(offset),
+                                                         FieldNamed(field), check));
+}
+
+val RowLines(const std::string& path, bool utf8) {
+    return ArrayOf(SourceRowLines(path, EncodingOf(utf8)), Number<std::uint64_t>);
+}
+
 }  // namespace
 }  // namespace pluconv::web
 
@@ -343,6 +409,10 @@ EMSCRIPTEN_BINDINGS(pluconv) {
     function("diff", &Diff);
     function("checkScaleText", &CheckScaleTextFile);
     function("lineAt", &LineAt);
+    function("checkEdit", &CheckFieldEdit);
+    function("editSource", &EditSource);
+    function("editBinary", &EditBinary);
+    function("rowLines", &RowLines);
     class_<pluconv::web::BinaryTable>("BinaryTable")
         .constructor(&OpenTable)
         .function("check", &TableCheck)

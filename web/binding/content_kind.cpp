@@ -14,8 +14,9 @@ ContentKind KindOfContent(std::string_view start) {
             return ContentKind::kScaleText1;
         case FileKind::kSpreadsheet:
             return ContentKind::kSpreadsheet;
-        case FileKind::kSource:
         case FileKind::kNotText:
+            return ContentKind::kNotText;
+        case FileKind::kSource:
             break;
     }
     return ContentKind::kSourceText;

@@ -2,7 +2,7 @@
 // WebAssembly. The dropped files are read where they are, a piece at a
 // time (WORKERFS), rather than copied into the module's memory beside the
 // copy that reading them whole would make; what the library writes lives in
-// the module's memory file system only.
+// the module's memory file system only, an edited copy of the file too.
 
 const kIssueLimit = 1000;
 const kDropped = '/dropped';
@@ -10,18 +10,27 @@ const kDroppedNames = ['input', 'second'];
 const kPaths = {
     input: `${kDropped}/input`,
     second: `${kDropped}/second`,
+    edited: '/edited',
     table: '/table.plu',
+    originalTable: '/original.plu',
     source: '/source.txt',
     output: '/output',
 };
+// Where an edit is checked, by a conversion of a line of its own.
+const kEditScratch = '/edit-check';
 const kDownloads = {
     'binary': 'to-binary',
     'scale-text-0': 'to-scale-text-0',
     'scale-text-1': 'to-scale-text-1',
 };
 
+// A refusal of the worker's own: the key of the page's text, and its values.
+const refusal = (key, values = {}) => Object.assign(new Error(key), {values});
+
 let modulePromise = null;
-let opened = null;  // {kind, utf8, table}
+// {kind, utf8, table, path, edits: [{row, field, value}], rowLines}: `path`
+// is the file as it stands, the dropped one until it is edited.
+let opened = null;
 let mounted = false;
 
 function library() {
@@ -37,8 +46,13 @@ function removeFiles(m) {
     }
 }
 
-function close(m) {
+function closeTable() {
     if (opened && opened.table) opened.table.delete();
+    if (opened) opened.table = null;
+}
+
+function close(m) {
+    closeTable();
     opened = null;
     removeFiles(m);
 }
@@ -51,9 +65,47 @@ function mountFiles(m, files) {
     mounted = true;
 }
 
+// The file's hash, for knowing it again after a reload; asked for only
+// when edits are kept, as it reads the whole file.
+async function hash(m) {
+    const bytes = m.FS.readFile(kPaths.input);
+    if (self.crypto && crypto.subtle) {
+        const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+        return ['sha256:' + [...digest].map((b) => b.toString(16).padStart(2, '0')).join('')];
+    }
+    let value = 0x811c9dc5;  // FNV-1a, where no digest is offered
+    for (const byte of bytes) value = Math.imul(value ^ byte, 0x01000193) >>> 0;
+    return ['fnv1a:' + value.toString(16)];
+}
+
 function tableOf(m, path) {
+    closeTable();
     opened.table = new m.BinaryTable(path, kIssueLimit);
     return opened.table.check();
+}
+
+// What the page shows of the file as it stands, edits made.
+function describe(m) {
+    const {kind, utf8, path} = opened;
+    const answer = {kind};
+    const sheet = kind === 'spreadsheet';
+    if (kind === 'source' || sheet) {
+        answer.report = m.convert('to-binary', path, kPaths.table, utf8, kIssueLimit, sheet);
+        answer.table = tableOf(m, kPaths.table);
+        // What each scale-text download is made with, for its button.
+        answer.targets = {};
+        for (const what of ['scale-text-0', 'scale-text-1'])
+            answer.targets[what] = m.convert(kDownloads[what], path, '', utf8, 0, sheet);
+    } else if (kind === 'scale-text-0') {
+        answer.check = m.checkScaleText(path, kIssueLimit);
+        answer.report = m.convert('from-scale-text', path, kPaths.source, utf8, 0, false);
+        m.convert('to-binary', kPaths.source, kPaths.table, utf8, 0, false);
+        answer.table = tableOf(m, kPaths.table);
+    } else if (kind === 'binary') {
+        answer.table = tableOf(m, path);
+        answer.source = m.sourceFromBinary(path, kPaths.source, kIssueLimit);
+    }
+    return answer;
 }
 
 async function open(m, {file, utf8}) {
@@ -61,27 +113,75 @@ async function open(m, {file, utf8}) {
     const started = performance.now();
     mountFiles(m, [file]);
     const kind = m.kindOfFile(kPaths.input);
-    opened = {kind, utf8, table: null};
-    const answer = {kind, name: file.name, size: file.size};
-    const sheet = kind === 'spreadsheet';
-    if (kind === 'source' || sheet) {
-        answer.report = m.convert('to-binary', kPaths.input, kPaths.table, utf8, kIssueLimit, sheet);
-        answer.table = tableOf(m, kPaths.table);
-        // What each scale-text download is made with, for its button.
-        answer.targets = {};
-        for (const what of ['scale-text-0', 'scale-text-1'])
-            answer.targets[what] = m.convert(kDownloads[what], kPaths.input, '', utf8, 0, sheet);
-    } else if (kind === 'scale-text-0') {
-        answer.check = m.checkScaleText(kPaths.input, kIssueLimit);
-        answer.report = m.convert('from-scale-text', kPaths.input, kPaths.source, utf8, 0, false);
-        m.convert('to-binary', kPaths.source, kPaths.table, utf8, 0, false);
-        answer.table = tableOf(m, kPaths.table);
-    } else if (kind === 'binary') {
-        answer.table = tableOf(m, kPaths.input);
-        answer.source = m.sourceFromBinary(kPaths.input, kPaths.source, kIssueLimit);
-    }
+    opened = {kind, utf8, table: null, path: kPaths.input, edits: [], rowLines: null};
+    const answer = describe(m);
+    Object.assign(answer, {name: file.name, size: file.size,
+        editable: kind === 'source' || kind === 'binary'});
     answer.seconds = (performance.now() - started) / 1000;
     return [answer];
+}
+
+// Makes one edit of the file as it stands: {applied, refusal, ...} as the
+// binding checked it.
+function applyEdit(m, {row, field, value}) {
+    // The dropped file is read-only: edits go to a copy of it in memory.
+    if (opened.path === kPaths.input) {
+        m.FS.writeFile(kPaths.edited, m.FS.readFile(kPaths.input));
+        opened.path = kPaths.edited;
+        if (opened.kind === 'binary') tableOf(m, opened.path);
+    }
+    if (opened.kind === 'source') {
+        opened.rowLines = opened.rowLines || m.rowLines(opened.path, opened.utf8);
+        if (!(row < opened.rowLines.length)) return {applied: false};
+        return m.editSource(opened.path, opened.rowLines[row], field, value, opened.utf8,
+            kEditScratch);
+    }
+    const [record] = opened.table.rows(row, 1);
+    if (!record || record.operation !== 0) return {applied: false};
+    const result = m.editBinary(opened.path, record.offset, field, value, kEditScratch);
+    // The table reads the file again for its rows.
+    if (result.applied) tableOf(m, opened.path);
+    return result;
+}
+
+function checkEdit(m, {field, value}) {
+    return [m.checkEdit(field, value, opened.kind === 'binary', opened.utf8, kEditScratch)];
+}
+
+function edit(m, request) {
+    const result = applyEdit(m, request);
+    if (!result.applied) return [{edit: result}];
+    opened.edits.push({row: request.row, field: request.field, value: request.value});
+    return [{edit: result, answer: describe(m)}];
+}
+
+// The file as opened, with `edits` made again in turn; those that no longer
+// apply are dropped.
+function replay(m, {edits}) {
+    opened.path = kPaths.input;
+    opened.edits = [];
+    opened.rowLines = null;
+    if (opened.kind === 'binary') tableOf(m, opened.path);
+    for (const one of edits) {
+        if (applyEdit(m, one).applied) opened.edits.push(one);
+    }
+    return [Object.assign(describe(m), {made: opened.edits})];
+}
+
+function undo(m) {
+    return replay(m, {edits: opened.edits.slice(0, -1)});
+}
+
+// The edited file against the file as opened, as two binary files differ.
+function changes(m) {
+    let before = kPaths.input;
+    let after = opened.path;
+    if (opened.kind === 'source') {
+        m.convert('to-binary', kPaths.input, kPaths.originalTable, opened.utf8, 0, false);
+        before = kPaths.originalTable;
+        after = kPaths.table;
+    }
+    return [m.diff(before, after, kIssueLimit)];
 }
 
 async function diff(m, {files}) {
@@ -90,7 +190,7 @@ async function diff(m, {files}) {
     mountFiles(m, files);
     const kinds = [m.kindOfFile(kPaths.input), m.kindOfFile(kPaths.second)];
     if (kinds.some((kind) => kind !== 'binary'))
-        throw new Error('not-two-binaries');
+        throw refusal('not-two-binaries');
     const answer = m.diff(kPaths.input, kPaths.second, kIssueLimit);
     removeFiles(m);
     answer.names = files.map((file) => file.name);
@@ -99,7 +199,7 @@ async function diff(m, {files}) {
 }
 
 function check(m, {conversion}) {
-    return [m.convert(conversion, kPaths.input, '', opened.utf8, kIssueLimit,
+    return [m.convert(conversion, opened.path, '', opened.utf8, kIssueLimit,
         opened.kind === 'spreadsheet')];
 }
 
@@ -110,17 +210,25 @@ const kDialects = {
     'semicolon': [';', true, true],
 };
 
+// The file to save: the shown file itself as edited, or a conversion of it
+// (of a binary file, from its source text).
 function download(m, {what, dialect}) {
+    const own = {source: 'source', binary: 'binary'}[opened.kind];
+    const fromBinary = opened.kind === 'binary';
     let path = kPaths.source;
-    if (what in kDownloads) {
-        const report = m.convert(kDownloads[what], kPaths.input, kPaths.output, opened.utf8, 0,
-            opened.kind === 'spreadsheet');
-        if (report.result !== 0) throw new Error(`the conversion failed with result ${report.result}`);
+    if (what === own) {
+        path = opened.path;
+    } else if (what in kDownloads) {
+        // The source text of a binary file is Windows-1251, as its records are.
+        const utf8 = opened.utf8 && !fromBinary;
+        const report = m.convert(kDownloads[what], fromBinary ? kPaths.source : opened.path,
+            kPaths.output, utf8, 0, opened.kind === 'spreadsheet');
+        if (report.result !== 0) throw refusal('conversion-failed', {result: report.result});
         path = kPaths.output;
     } else if (what === 'spreadsheet') {
-        const binary = opened.kind === 'binary' ? kPaths.input : kPaths.table;
+        const binary = fromBinary ? opened.path : kPaths.table;
         const rows = m.spreadsheetFromBinary(binary, kPaths.output, ...kDialects[dialect], 0);
-        if (!rows.written) throw new Error('the spreadsheet could not be written');
+        if (!rows.written) throw refusal('spreadsheet-not-written');
         path = kPaths.output;
     }
     const bytes = m.FS.readFile(path);
@@ -134,9 +242,15 @@ const kRequests = {
     diff,
     check,
     download,
+    checkEdit,
+    edit,
+    replay,
+    undo,
+    changes,
+    hash,
     rows: (m, {first, count}) => [opened.table.rows(first, count)],
     rowAt: (m, {offset}) => [opened.table.rowAt(offset)],
-    line: (m, {line, column}) => [m.lineAt(kPaths.input, line, column, opened.utf8)],
+    line: (m, {line, column}) => [m.lineAt(opened.path, line, column, opened.utf8)],
 };
 
 async function answer({id, request}) {
@@ -145,7 +259,8 @@ async function answer({id, request}) {
         const [result, transfer] = await kRequests[request.type](m, request);
         postMessage({id, result}, transfer || []);
     } catch (error) {
-        postMessage({id, error: String((error && error.message) || error)});
+        postMessage({id, error: String((error && error.message) || error),
+            values: (error && error.values) || {}});
     }
 }
 

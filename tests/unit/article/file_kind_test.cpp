@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "support/case_name.h"
 #include "support/run_conversion.h"
@@ -93,6 +94,21 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"NUL bytes past the first line", kApples + "\n" + std::string(3, '\0'), K::kSource,
                  K::kSource}),
     test::NamedByWhat{});
+
+TEST(NotTextSignature, NamesTheKnownSignatures) {
+    const std::pair<std::string, std::string_view> cases[] = {
+        {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR", "png"},
+        {"PK\x03\x04\x14\0", "zip"},
+        {"PK\x05\x06", "zip"},
+        {"%PDF-1.7\n", "pdf"},
+        {"\x1F\x8B\x08", "gzip"},
+        {"\x89PN", ""},  // a signature cut short
+        {std::string("1,2\0,3\n", 7), ""},
+        {kApples, ""},
+        {"", ""},
+    };
+    for (const auto& [head, name] : cases) EXPECT_EQ(NotTextSignature(head), name) << head;
+}
 
 struct BeginCase {
     const char* what;

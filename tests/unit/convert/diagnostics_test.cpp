@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"binary spaces inside fields are not a stop",
              Target::kBinary,
              "1 2, 4 2,0,9.99,0,0,0,0,0,0,0,0,0 ,Apples\r\n",
-             {}},
+             {{1, 2, K::kSpaceInNumber}, {1, 7, K::kSpaceInNumber}, {1, 34, K::kSpaceInNumber}}},
         // Numbers the record cannot hold.
         Case{"binary field5 beyond a byte",
              Target::kBinary,
@@ -255,7 +255,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"type 1 space after field 6",
              Target::kType1,
              "5,42,0,9.99,0,0 ,0,0,0,0,0,0,0,x\r\n",
-             {}},
+             {{1, 16, K::kSpaceInNumber}}},
         Case{"type 1 text of 80 bytes",
              Target::kType1,
              "1,0,0,0,0,0,0,0,0,0,0,0,0," + kLong30 + kLong30 + kLong30.substr(0, 20) + "\r\n",

@@ -61,6 +61,11 @@ constexpr KindCase kHeaderKinds[] = {
     {PLUCONV_KIND_ITEM_CODE_EXPONENT, "item-code-exponent"},
     {PLUCONV_KIND_COMMAND_IGNORED, "command-ignored"},
     {PLUCONV_KIND_TEXT_COMMA, "text-comma"},
+    {PLUCONV_KIND_TEXT_DROPPED, "text-dropped"},
+    {PLUCONV_KIND_CONTROL_BYTE, "control-byte"},
+    {PLUCONV_KIND_VALUE_CHANGED, "value-changed"},
+    {PLUCONV_KIND_SPACE_IN_NUMBER, "space-in-number"},
+    {PLUCONV_KIND_UTF8_RECOGNISED, "utf-8-recognised"},
 };
 
 TEST(KitNames, TheHeadersKindsAreTheLibrarysNumberForNumber) {

@@ -45,18 +45,36 @@ TEST(SourceEncoding, AByteOrderMarkIsDropped) {
 }
 
 TEST(SourceEncoding, WhatWindows1251CannotHoldBecomesAQuestionMark) {
+    // The first line above ASCII is UTF-8, so each later fault is told where it is.
     RecordingObserver observer;
     const std::string binary = Utf8ToBinary(kPrefix +
                                                 "a\xE4\xB8\xAD"
-                                                "b\xFF"
-                                                "c\r\n",
+                                                "b\xE2\x9C\x93"
+                                                "c\r\n" +
+                                                "13" + kPrefix.substr(2) + "x\xFFy\r\n",
                                             observer);
     EXPECT_EQ(FirstText(binary), "a?b?c" + std::string(23, ' '));
     const std::size_t text = kPrefix.size() + 1;
     EXPECT_EQ(observer.Events(), (std::vector<Event>{{1, text + 1, DiagnosticKind::kEncoding},
-                                                     {1, text + 5, DiagnosticKind::kEncoding}}));
+                                                     {1, text + 5, DiagnosticKind::kEncoding},
+                                                     {2, text + 1, DiagnosticKind::kEncoding}}));
     EXPECT_NE(observer.diagnostics[0].message.find("U+4E2D"), std::string::npos);
-    EXPECT_NE(observer.diagnostics[1].message.find("invalid UTF-8"), std::string::npos);
+    EXPECT_NE(observer.diagnostics[1].message.find("U+2713"), std::string::npos);
+    EXPECT_NE(observer.diagnostics[2].message.find("invalid UTF-8"), std::string::npos);
+}
+
+TEST(SourceEncoding, AFirstLineThatIsNotUtf8IsToldOnceForTheWholeSource) {
+    RecordingObserver observer;
+    const std::string binary = Utf8ToBinary(kPrefix +
+                                                "a\xE4\xB8\xAD"
+                                                "b\xFF"
+                                                "c\r\n" +
+                                                "13" + kPrefix.substr(2) + "\xCC\xB8\xE4\r\n",
+                                            observer);
+    EXPECT_EQ(FirstText(binary), "a?b?c" + std::string(23, ' '));
+    EXPECT_EQ(observer.Events(),
+              (std::vector<Event>{{1, kPrefix.size() + 2, DiagnosticKind::kEncoding}}));
+    EXPECT_NE(observer.diagnostics[0].message.find("looks like Windows-1251"), std::string::npos);
 }
 
 TEST(SourceEncoding, TheCutCountsWindows1251Bytes) {
