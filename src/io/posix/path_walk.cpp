@@ -69,8 +69,24 @@ bool InProcessFileSystem(int directory) {
 #endif
 }
 
-int OpenRoot(bool absolute) {
-    return open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+// A directory of the walk: only found, or, where it holds the last name
+// and the caller asks, open to be synced too, as far as this process may
+// list it.
+int OpenDirectoryAt(int at, const char* name, bool syncable, bool& listable) {
+    constexpr int kFlags = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    listable = false;
+    if (syncable) {
+        const int fd = openat(at, name, O_RDONLY | kFlags);
+        if (fd >= 0 || errno != EACCES) {
+            listable = fd >= 0;
+            return fd;
+        }
+    }
+    return openat(at, name, O_PATH | kFlags);
+}
+
+int OpenRoot(bool absolute, bool syncable, bool& listable) {
+    return OpenDirectoryAt(AT_FDCWD, absolute ? "/" : ".", syncable, listable);
 }
 
 // Closes the descriptor it holds on every way out.
@@ -96,11 +112,12 @@ private:
 
 }  // namespace
 
-bool WalkPath(const char* path, WalkedPath& walked) {
+bool WalkPath(const char* path, WalkedPath& walked, bool syncable) {
     walked = {};
     std::vector<std::string> pending;
     PushNames(path, pending);
-    HeldDirectory directory(OpenRoot(*path == '/'));
+    bool listable = false;
+    HeldDirectory directory(OpenRoot(*path == '/', syncable && pending.size() == 1, listable));
     if (directory.Get() < 0) return false;
     std::string prefix = *path == '/' ? "/" : "";
     int links = 0;
@@ -109,6 +126,21 @@ bool WalkPath(const char* path, WalkedPath& walked) {
         pending.pop_back();
         const bool last = pending.empty();
         if (name == "." && !last) continue;
+        if (!last) {
+            // A directory on the way is opened straight away, never through a
+            // link: only what cannot be opened so is looked at.
+            bool opened = false;
+            const int next = OpenDirectoryAt(directory.Get(), name.c_str(),
+                                             syncable && pending.size() == 1, opened);
+            if (next >= 0) {
+                directory.Reset(next);
+                listable = opened;
+                prefix += name + "/";
+                continue;
+            }
+            if (errno != ENOTDIR && errno != ELOOP) return false;
+        }
+        const int error = errno;
         struct stat named;
         if (fstatat(directory.Get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
             if (!last || errno != ENOENT) return false;
@@ -128,6 +160,7 @@ bool WalkPath(const char* path, WalkedPath& walked) {
                 openat(directory.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (next < 0) return false;
             directory.Reset(next);
+            listable = false;
             prefix += name + "/";
             continue;
         }
@@ -141,26 +174,24 @@ bool WalkPath(const char* path, WalkedPath& walked) {
             if (!ReadLinkAt(directory.Get(), name, target)) return false;
             PushNames(target, pending);
             if (target.starts_with('/')) {
-                directory.Reset(OpenRoot(true));
+                directory.Reset(OpenRoot(true, false, listable));
                 if (directory.Get() < 0) return false;
                 prefix = "/";
             }
             continue;
         }
-        if (last) {
-            walked.found = true;
-            walked.named = named;
-            walked.name = std::move(name);
-            break;
+        if (!last) {
+            // Not a directory, nor a link: as the kernel tells it.
+            errno = error;
+            return false;
         }
-        // Should a link take the name since it was looked at, this fails.
-        const int next =
-            openat(directory.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) return false;
-        directory.Reset(next);
-        prefix += name + "/";
+        walked.found = true;
+        walked.named = named;
+        walked.name = std::move(name);
+        break;
     }
     walked.prefix = std::move(prefix);
+    walked.listable = listable;
     walked.directory = directory.Release();
     return true;
 }
