@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 #if defined(__linux__)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #endif
 
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -89,6 +92,38 @@ int OpenRoot(bool absolute, bool syncable, bool& listable) {
     return OpenDirectoryAt(AT_FDCWD, absolute ? "/" : ".", syncable, listable);
 }
 
+// The directories of a path that holds no link at all, opened in one call
+// where the kernel can refuse every link on the way; -1 where it does not
+// or cannot, and the names are then walked one at a time. `names` is last
+// first, the last one not a directory of the path. Gives the prefix the
+// walk would build.
+int OpenLinklessDirectories(bool absolute, const std::vector<std::string>& names, bool syncable,
+                            std::string& prefix) {
+#if defined(__linux__) && defined(SYS_openat2)
+    if (names.size() < 2) return -1;
+    std::string directories = absolute ? "/" : "";
+    std::string walked = directories;
+    for (auto name = names.rbegin(); name != names.rend() - 1; ++name) {
+        directories += *name + "/";
+        if (*name != ".") walked += *name + "/";
+    }
+    struct open_how how {};
+    how.flags =
+        static_cast<std::uint64_t>((syncable ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const auto fd =
+        static_cast<int>(syscall(SYS_openat2, AT_FDCWD, directories.c_str(), &how, sizeof how));
+    if (fd >= 0) prefix = std::move(walked);
+    return fd;
+#else
+    (void)absolute;
+    (void)names;
+    (void)syncable;
+    (void)prefix;
+    return -1;
+#endif
+}
+
 // Closes the descriptor it holds on every way out.
 class HeldDirectory {
 public:
@@ -117,9 +152,15 @@ bool WalkPath(const char* path, WalkedPath& walked, bool syncable) {
     std::vector<std::string> pending;
     PushNames(path, pending);
     bool listable = false;
-    HeldDirectory directory(OpenRoot(*path == '/', syncable && pending.size() == 1, listable));
-    if (directory.Get() < 0) return false;
     std::string prefix = *path == '/' ? "/" : "";
+    HeldDirectory directory(OpenLinklessDirectories(*path == '/', pending, syncable, prefix));
+    if (directory.Get() >= 0) {
+        listable = syncable;
+        pending.erase(pending.begin() + 1, pending.end());
+    } else {
+        directory.Reset(OpenRoot(*path == '/', syncable && pending.size() == 1, listable));
+    }
+    if (directory.Get() < 0) return false;
     int links = 0;
     while (!pending.empty()) {
         std::string name = std::move(pending.back());
