@@ -362,6 +362,11 @@ bool HandOn(const OutputPlace& place, Handle file, const NativePath& /*name*/) {
     // of owner drops the set-user and set-group bits.
     const auto owner = static_cast<uid_t>(place.owner);
     const auto group = static_cast<gid_t>(place.group);
+    // Most often the new file has them already: one look instead of two changes.
+    struct stat made;
+    if (fstat(Fd(file), &made) == 0 && made.st_uid == owner && made.st_gid == group &&
+        (made.st_mode & 07777) == static_cast<mode_t>(place.mode))
+        return true;
     if (fchown(Fd(file), owner, group) != 0) (void)fchown(Fd(file), static_cast<uid_t>(-1), group);
     return fchmod(Fd(file), static_cast<mode_t>(place.mode)) == 0;
 }
