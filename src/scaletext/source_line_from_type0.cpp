@@ -99,6 +99,7 @@ char* PutDigitsAsPrinted(char* at, const char* end) {
 // value as atoi reads it.
 template <LineField kField, std::size_t kWidth>
 char* PutNumberColumn(char* at, std::string_view line) {
+    static_assert(kField.at + kField.width >= 8, "eight bytes before its end are read");
     if (char* const end =
             PutDigitsAsPrinted<kField.width, kWidth>(at, line.data() + kField.at + kField.width))
         return end;
