@@ -13,6 +13,9 @@ bool WriteOutput(std::string_view utf8);
 // Bytes as they stand, without a text stream's line-end translation.
 bool WriteOutputBytes(std::string_view bytes);
 
+// Whether standard output is a terminal, which binary data would only garble.
+bool StandardOutputIsTerminal();
+
 // Standard error is a terminal (a console on Windows), where a person reads it.
 bool ErrorIsTerminal();
 

@@ -108,6 +108,14 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     const bool fromStandardInput = args.input == "-";
     const std::string head = fromStandardInput ? ReadStandardInputHead() : std::string();
     ConversionRules rules = RulesOf(conversion);
+    // As gzip does: binary data on a terminal is garbage there, and may set
+    // the terminal's modes. Scale text and source text are text.
+    if (rules.outputKind == WrittenKind::kBinary && args.output == "-" && !args.force &&
+        StandardOutputIsTerminal()) {
+        WriteError("pluconv: " + DisplayName(args.output, false) +
+                   ": binary data not written to a terminal (-f writes it all the same)\n");
+        return kExitFileFailed;
+    }
     const bool spreadsheet =
         rules.inputKind == FileKind::kSpreadsheet ||
         (rules.inputKind == FileKind::kSource && ReadsSpreadsheet(args.format, args.input, head));

@@ -1,12 +1,21 @@
 #include <CLI/CLI.hpp>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands.h"
 #include "console.h"
 #include "convert/module_state.h"
+#include "help/completion_script.h"
+#include "help/help_formatter.h"
+#include "help/manual_page.h"
+#include "help/suggestion.h"
+#include "help/usage.h"
 #include "pluconv.h"
 #include "standard_output.h"
 #if defined(_WIN32)
@@ -18,43 +27,6 @@
 namespace {
 
 using namespace pluconv::cli;
-
-constexpr const char* kUsage =
-    "usage: pluconv to-binary SOURCE BINARY\n"
-    "       pluconv to-scale-text --type 0|1 SOURCE SCALETEXT\n"
-    "       pluconv from-scale-text SCALETEXT SOURCE\n"
-    "       pluconv import SPREADSHEET SOURCE\n"
-    "       pluconv check SOURCE [--for binary|0|1]\n"
-    "       pluconv dump BINARY [--format table|source|json|csv] [--codepage 1251|866]\n"
-    "       pluconv dump BINARY --format spreadsheet [--separator ,|;|tab] [--decimal-comma] "
-    "[--bom]\n"
-    "       pluconv dump --diff A B | --scale-text SCALETEXT [--codepage 1251|866]\n"
-    "       pluconv --help | --version\n";
-
-constexpr const char* kFooter =
-    "Exit status:\n"
-    "  0   done\n"
-    "  1   a file failed (cannot be opened, read or written), or the tool refused to\n"
-    "      touch it (the same file twice, a binary file as source, a file of another kind\n"
-    "      as output), or a spreadsheet cannot be converted (no pluno or price column,\n"
-    "      an unclosed quote, an item code in scientific notation)\n"
-    "  2   a scale type other than 0 or 1, given to --type or check --for\n"
-    "  3   check reported a warning or an error, --strict met a warning, a conversion\n"
-    "      gave nothing from an input of something, or dump found a fault (or, with\n"
-    "      --format source, a record that no source line gives back)\n"
-    "  4   dump --diff found differences\n"
-    "  64  a usage error\n"
-    "\n"
-    "Examples:\n"
-    "  pluconv to-binary articles.txt articles.plu\n"
-    "  pluconv to-scale-text --type 0 articles.txt articles.scale.txt\n"
-    "  pluconv from-scale-text articles.scale.txt articles.back.txt\n"
-    "  pluconv check articles.txt --for 1\n"
-    "  pluconv to-binary --from csv articles.csv articles.plu\n"
-    "  pluconv dump articles.plu --format spreadsheet --separator ';' --decimal-comma --bom "
-    "> articles.csv\n"
-    "  pluconv dump articles.plu --format csv > articles.csv\n"
-    "  pluconv dump --diff old.plu new.plu\n";
 
 constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text",
                                      "import",    "check",         "dump"};
@@ -69,9 +41,50 @@ bool IsCommand(const char* word) {
     return false;
 }
 
-int UsageError(const std::string& what) {
-    WriteError("pluconv: " + what + "\n" + kUsage);
+int UsageError(const std::string& what, std::string_view command = {}) {
+    WriteError("pluconv: " + what + "\n" + ShortUsage(command));
     return kExitUsage;
+}
+
+std::string DidYouMean(const std::optional<std::string>& meant) {
+    return meant ? "; did you mean '" + *meant + "'?" : "";
+}
+
+// A mistyped command: the command meant and its own usage, where one is close.
+int UnknownCommand(const std::string& word) {
+    const std::vector<std::string> names(std::begin(kCommands), std::end(kCommands));
+    const auto meant = ClosestName(word, names);
+    return UsageError("unknown command '" + word + "'" + DidYouMean(meant),
+                      meant ? std::string_view(*meant) : std::string_view());
+}
+
+// After a failed parse: an option that the sub-command does not know is told
+// with the one it most likely meant, and the sub-command's own usage.
+std::optional<int> UnknownOptionError(const CLI::App& app, int argc, const char* const* argv) {
+    if (argc < 2 || !IsCommand(argv[1])) return std::nullopt;
+    const CLI::App* command = app.get_subcommand(argv[1]);
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    const auto unknown = FirstUnknownOption(*command, args);
+    if (!unknown) return std::nullopt;
+    // One letter is a slip or two from every other: only long names are guessed at.
+    const auto meant =
+        unknown->starts_with("--") ? ClosestName(*unknown, OptionNames(*command)) : std::nullopt;
+    return UsageError("unknown option '" + *unknown + "' for " + argv[1] + DidYouMean(meant),
+                      argv[1]);
+}
+
+// The option's values as a person writes them ("windows-1251|utf-8"), which
+// --help, the manual and the completion show; CLI11 checks them unnamed.
+CLI::Option* AddChoiceOption(CLI::App& command, const std::string& name, std::string& value,
+                             const std::string& description,
+                             std::initializer_list<const char*> choices) {
+    std::vector<std::string> values(choices.begin(), choices.end());
+    std::string text;
+    for (const std::string& choice : values) text += (text.empty() ? "" : "|") + choice;
+    return command.add_option(name, value, description)
+        ->check(CLI::IsMember(values).description(""))
+        ->type_name(text)
+        ->capture_default_str();
 }
 
 bool IsDecimalInteger(const std::string& text) {
@@ -91,38 +104,28 @@ CLI::Option* AddScaleTypeOption(CLI::App& command, const std::string& name, std:
                 return IsDecimalInteger(value) ? std::string()
                                                : "not a decimal integer: '" + value + "'";
             },
-            "INTEGER"));
+            ""))
+        ->type_name("0|1");
 }
 
 // A forward conversion reads its source's texts as `auto` finds them; the
 // read-back writes Windows-1251 unless told otherwise.
-CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding, bool forward) {
-    if (!forward) {
-        return command
-            .add_option("--encoding", encoding,
-                        "how the texts written are encoded: windows-1251 (the scale's bytes, as "
-                        "they stand) or utf-8")
-            ->check(CLI::IsMember({"windows-1251", "utf-8"}))
-            ->capture_default_str();
-    }
+CLI::Option* AddEncodingOption(CLI::App& command, std::string& encoding,
+                               const std::string& description, bool forward) {
+    if (!forward)
+        return AddChoiceOption(command, "--encoding", encoding, description,
+                               {"windows-1251", "utf-8"});
     encoding = "auto";
-    return command
-        .add_option("--encoding", encoding,
-                    "how the source's texts are written: auto (UTF-8 when the first line with a "
-                    "byte above 0x7F is UTF-8, else the bytes as they stand; a spreadsheet's are "
-                    "found from its cells), windows-1251 (the scale's bytes, as they stand) or "
-                    "utf-8 (converted for the scale)")
-        ->check(CLI::IsMember({"auto", "windows-1251", "utf-8"}))
-        ->capture_default_str();
+    return AddChoiceOption(command, "--encoding", encoding, description,
+                           {"auto", "windows-1251", "utf-8"});
 }
 
 // --separator and --decimal-comma, for reading and for writing a spreadsheet.
 void AddDialectOptions(CLI::App& command, std::string& separator, bool& decimalComma) {
-    command
-        .add_option("--separator", separator,
+    AddChoiceOption(command, "--separator", separator,
                     "the spreadsheet's separator: ',', ';' or tab (read: found from the file "
-                    "when not given)")
-        ->check(CLI::IsMember({",", ";", "tab"}));
+                    "when not given)",
+                    {",", ";", "tab"});
     command.add_flag("--decimal-comma", decimalComma,
                      "a comma for the decimal point in price and field10 (read: also whenever "
                      "the separator is not ',')");
@@ -136,11 +139,10 @@ bool EncodingGiven(const CLI::Option& encoding) {
 
 // --from and the spreadsheet's dialect, and whether --encoding was given.
 void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormatArguments& format) {
-    command
-        .add_option("--from", format.from,
+    AddChoiceOption(command, "--from", format.from,
                     "what the input is: source (PLU source text) or csv (a spreadsheet's CSV); "
-                    "by default csv for a file that is plainly a spreadsheet, else source")
-        ->check(CLI::IsMember({"source", "csv"}));
+                    "by default csv for a file that is plainly a spreadsheet, else source",
+                    {"source", "csv"});
     AddDialectOptions(command, format.separator, format.decimalComma);
     command.parse_complete_callback(
         [encoding, &format] { format.encodingGiven = EncodingGiven(*encoding); });
@@ -157,29 +159,55 @@ struct ConversionCommand {
     const char* description;
     FileArgument input;
     FileArgument output;
+    const char* encoding;  // what --encoding means here
+    const char* force;     // what --force lets through here
 };
+
+constexpr const char* kSourceEncoding =
+    "how the source's texts are written: auto (UTF-8 when the first line with a byte above 0x7F "
+    "is UTF-8, else the bytes as they stand; a spreadsheet's are found from its cells), "
+    "windows-1251 (the scale's bytes, as they stand) or utf-8 (converted for the scale)";
+constexpr const char* kSourceForce =
+    "convert a file of another kind given as source (a binary PLU file, scale text, a "
+    "spreadsheet's CSV), and replace an existing file that is not of the kind written";
 
 constexpr ConversionCommand kConversions[] = {
     {Conversion::kToBinary,
      "to-binary",
      "Convert PLU source text into a binary PLU file",
      {"SOURCE", "PLU source text file, - for standard input"},
-     {"BINARY", "binary PLU file to write, - for standard output"}},
+     {"BINARY",
+      "binary PLU file to write, - for standard output (refused on a terminal unless forced)"},
+     kSourceEncoding,
+     "convert a file of another kind given as source (a binary PLU file, scale text, a "
+     "spreadsheet's CSV), replace an existing file that is not of the kind written, and write "
+     "binary data to a terminal"},
     {Conversion::kToScaleText,
      "to-scale-text",
      "Convert PLU source text into scale text",
      {"SOURCE", "PLU source text file, - for standard input"},
-     {"SCALETEXT", "scale text file to write, - for standard output"}},
-    {Conversion::kImport,
-     "import",
-     "Convert a spreadsheet's CSV into PLU source text",
-     {"SPREADSHEET", "CSV file with a header row, - for standard input"},
-     {"SOURCE", "PLU source text file to write, - for standard output"}},
+     {"SCALETEXT", "scale text file to write, - for standard output"},
+     kSourceEncoding,
+     kSourceForce},
     {Conversion::kFromScaleText,
      "from-scale-text",
      "Convert type-0 scale text back into PLU source text",
      {"SCALETEXT", "type-0 scale text file, - for standard input"},
-     {"SOURCE", "PLU source text file to write, - for standard output"}},
+     {"SOURCE",
+      "PLU source text file to write, - for standard output; its numbers are padded to "
+      "their columns, as scale text holds them (\"     1,2170000000015, 2,...\")"},
+     "how the texts written are encoded: windows-1251 (the scale's bytes, as they stand) or "
+     "utf-8",
+     "convert a file of another kind given as scale text, and replace an existing file that is "
+     "not PLU source text"},
+    {Conversion::kImport,
+     "import",
+     "Convert a spreadsheet's CSV into PLU source text",
+     {"SPREADSHEET", "CSV file with a header row, - for standard input"},
+     {"SOURCE", "PLU source text file to write, - for standard output"},
+     kSourceEncoding,
+     "convert a file of another kind given as the spreadsheet (a binary PLU file, scale text), "
+     "and replace an existing file that is not PLU source text"},
 };
 
 void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, int& exitStatus) {
@@ -192,14 +220,12 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
     command->add_flag("-q,--quiet", args->quiet, "show errors only, no warnings or notes");
     command->add_flag("--strict", args->strict,
                       "treat any warning as a failure: exit 3 and write no output file");
-    command->add_flag("--force", args->force,
-                      "convert a binary PLU file given as source, and replace an existing file "
-                      "that is not of the kind written");
+    command->add_flag("-f,--force", args->force, conversion.force);
     command->add_flag("-v,--verbose", args->verbose,
                       "say what was converted even when standard error is not a terminal");
     command->add_flag("--allow-empty", args->allowEmpty,
                       "write the output even when an input of something gives no record or line");
-    CLI::Option* encoding = AddEncodingOption(*command, args->encoding,
+    CLI::Option* encoding = AddEncodingOption(*command, args->encoding, conversion.encoding,
                                               conversion.conversion != Conversion::kFromScaleText);
     if (conversion.conversion == Conversion::kImport) {
         args->format.from = "csv";
@@ -231,14 +257,15 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
                            ? std::string()
                            : "neither binary nor a decimal integer: '" + value + "'";
             },
-            "binary|0|1"))
+            ""))
+        ->type_name("binary|0|1")
         ->capture_default_str();
     command->add_flag("-q,--quiet", args->quiet,
                       "show errors only, and nothing when clean; the exit status still tells");
     command->add_flag("--strict", args->strict,
                       "as without it: a warning or an error fails (exit 3), a note never does");
-    AddInputFormatOptions(*command, AddEncodingOption(*command, args->encoding, true),
-                          args->format);
+    AddInputFormatOptions(
+        *command, AddEncodingOption(*command, args->encoding, kSourceEncoding, true), args->format);
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 
@@ -258,19 +285,15 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
                           ->add_option("--scale-text", args->scaleText,
                                        "check type-0 scale text line by line and show its lines")
                           ->type_name("SCALETEXT");
-    auto* format = command
-                       ->add_option("--format", args->format,
-                                    "how to show BINARY: aligned columns, PLU source text, JSON, "
-                                    "CSV, or a spreadsheet's CSV that to-binary --from csv "
-                                    "reads back")
-                       ->check(CLI::IsMember({"table", "source", "json", "csv", "spreadsheet"}))
-                       ->capture_default_str();
-    command
-        ->add_option("--codepage", args->codePage,
-                     "the code page of the scale's texts, shown as UTF-8: 1251 (Windows "
-                     "Cyrillic) or 866 (DOS Cyrillic)")
-        ->check(CLI::IsMember({"1251", "866"}))
-        ->capture_default_str();
+    auto* format =
+        AddChoiceOption(*command, "--format", args->format,
+                        "how to show BINARY: aligned columns, PLU source text, JSON, CSV, or a "
+                        "spreadsheet's CSV that to-binary --from csv reads back",
+                        {"table", "source", "json", "csv", "spreadsheet"});
+    AddChoiceOption(*command, "--codepage", args->codePage,
+                    "the code page of the scale's texts, shown as UTF-8: 1251 (Windows Cyrillic) "
+                    "or 866 (DOS Cyrillic)",
+                    {"1251", "866"});
     AddDialectOptions(*command, args->separator, args->decimalComma);
     command->add_flag("--bom", args->byteOrderMark,
                       "--format spreadsheet: start with a UTF-8 byte-order mark");
@@ -290,6 +313,40 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
     });
 }
 
+// The tool's whole command line: every sub-command and option, which --help,
+// the manual and the completion are all written from.
+void DefineCommandLine(CLI::App& app, int& exitStatus) {
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_version_flag("-V,--version", "pluconv " PLUCONV_VERSION_STRING,
+                         "show the version and exit");
+    app.set_help_flag("-h,--help", "show this help and exit");
+    app.require_subcommand(1);
+    for (const ConversionCommand& conversion : kConversions)
+        AddConversionCommand(app, conversion, exitStatus);
+    AddCheckCommand(app, exitStatus);
+    AddDumpCommand(app, exitStatus);
+    // After the sub-commands, which would each take a copy of it.
+    app.footer(HelpFooter());
+}
+
+// What the build asks for, not a user: "--completion SHELL" and "--manual"
+// write what is installed beside the tool.
+std::optional<int> WriteGenerated(const CLI::App& app, int argc, const char* const* argv) {
+    if (argc == 2 && std::strcmp(argv[1], "--manual") == 0) {
+        WriteOutput(ManualPage(app, PLUCONV_VERSION_STRING));
+        return FinishStandardOutput(kExitDone);
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--completion") == 0) {
+        const auto script = CompletionScript(app, argv[2]);
+        if (!script)
+            return UsageError(std::string("--completion: no completion for '") + argv[2] +
+                              "', only " + kCompletionShells);
+        WriteOutput(*script);
+        return FinishStandardOutput(kExitDone);
+    }
+    return std::nullopt;
+}
+
 // The tool, given its arguments in UTF-8.
 int RunTool(const std::vector<std::string>& arguments) {
     const pluconv::ModuleStateGuard console(kConsole);
@@ -297,26 +354,19 @@ int RunTool(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
     const int argc = static_cast<int>(pointers.size());
     const char* const* argv = pointers.data();
-    if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1]))
-        return UsageError(std::string("unknown command '") + argv[1] + "'");
+    if (argc > 1 && argv[1][0] != '-' && !IsCommand(argv[1])) return UnknownCommand(argv[1]);
 
     CLI::App app{"Converts PLU source text for weighing scales.", "pluconv"};
-    app.set_version_flag("--version", "pluconv " PLUCONV_VERSION_STRING);
-    app.require_subcommand(1);
-
     int exitStatus = 0;
-    for (const ConversionCommand& conversion : kConversions)
-        AddConversionCommand(app, conversion, exitStatus);
-    AddCheckCommand(app, exitStatus);
-    AddDumpCommand(app, exitStatus);
-    // After the sub-commands, which would each take a copy of it.
-    app.footer(kFooter);
+    DefineCommandLine(app, exitStatus);
+    if (const auto generated = WriteGenerated(app, argc, argv)) return *generated;
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& done) {
         return FinishStandardOutput(app.exit(done));  // --help or --version
     } catch (const CLI::ParseError& error) {
+        if (const auto unknown = UnknownOptionError(app, argc, argv)) return *unknown;
         return UsageError(error.what());
     }
     return FinishStandardOutput(exitStatus);

@@ -30,9 +30,9 @@
 
 /* The build, the packages and the DLL's version resource take the version from here. */
 #define PLUCONV_VERSION_MAJOR 1
-#define PLUCONV_VERSION_MINOR 0
+#define PLUCONV_VERSION_MINOR 1
 #define PLUCONV_VERSION_PATCH 0
-/* "1.0.0", spelled from the three numbers. */
+/* "1.1.0", spelled from the three numbers. */
 #define PLUCONV_VERSION_TEXT_(major, minor, patch) #major "." #minor "." #patch
 #define PLUCONV_VERSION_TEXT(major, minor, patch) PLUCONV_VERSION_TEXT_(major, minor, patch)
 #define PLUCONV_VERSION_STRING \
@@ -63,7 +63,9 @@
 
 #if defined(_WIN32)
 /* The DLL names its one export in a module-definition file. */
-#if defined(PLUCONV_BUILDING)
+/* A host that links the static library defines PLUCONV_STATIC, as its CMake
+ * target pluconv::pluconv_static does. */
+#if defined(PLUCONV_BUILDING) || defined(PLUCONV_STATIC)
 #define PLUCONV_API
 #else
 #define PLUCONV_API __declspec(dllimport)

@@ -1,5 +1,5 @@
-# The packages that cpack makes from the install: a Debian package on Linux,
-# a zip on Windows.
+# The zip that cpack makes from the Windows install. The Debian packages are
+# debhelper's (debian_packages.cmake).
 set(CPACK_PACKAGE_NAME pluconv)
 set(CPACK_PACKAGE_VENDOR "The pluconv developers")
 set(CPACK_PACKAGE_CONTACT "The pluconv developers <pluconv@example.org>")
@@ -15,21 +15,5 @@ tool pluconv with its manual and bash completion.]])
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_PACKAGE_CHECKSUM SHA256)
 
-if(WIN32)
-  set(CPACK_GENERATOR ZIP)
-else()
-  set(CPACK_GENERATOR DEB)
-  set(CPACK_STRIP_FILES ON)
-  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
-  # Hosts built against this version run with any later one of the same major.
-  set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
-  find_program(PLUCONV_DPKG_SHLIBDEPS dpkg-shlibdeps)
-  if(PLUCONV_DPKG_SHLIBDEPS)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  else()
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 11)")
-  endif()
-endif()
+set(CPACK_GENERATOR ZIP)
 include(CPack)

@@ -38,4 +38,8 @@ bool IsClosedPipe(int error) {
     return error == EPIPE;
 }
 
+bool StandardOutputIsTerminal() {
+    return isatty(STDOUT_FILENO) == 1;
+}
+
 }  // namespace pluconv::cli

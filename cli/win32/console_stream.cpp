@@ -76,4 +76,9 @@ bool IsClosedPipe(int error) {
     return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE;
 }
 
+bool StandardOutputIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+}
+
 }  // namespace pluconv::cli

@@ -79,6 +79,28 @@ def run_pluconv(args, cwd, stdin=b"", stdout=subprocess.PIPE):
     )
 
 
+def on_terminal(args, cwd):
+    """Runs the tool with its standard output and error on a terminal: its exit
+    status and what the terminal shows (a terminal turns LF into CR LF)."""
+    import pty
+
+    pid, terminal = pty.fork()
+    if pid == 0:
+        os.chdir(cwd)
+        os.execv(PLUCONV, [PLUCONV, *args])
+    shown = b""
+    while True:
+        try:
+            chunk = os.read(terminal, 65536)
+        except OSError:  # the tool has gone and closed its side
+            break
+        if not chunk:
+            break
+        shown += chunk
+    os.close(terminal)
+    return os.waitpid(pid, 0)[1] >> 8, shown
+
+
 def converted(args, data):
     """What a file-to-file conversion of `data` writes, and what it says."""
     with tempfile.TemporaryDirectory() as scratch:
@@ -1037,6 +1059,99 @@ class ArgumentTest(ToolTest):
         said = result.stderr.decode().splitlines()
         self.assertEqual(said[0], "pluconv: unknown command 'to-bin'")
         self.assertTrue(said[1].startswith("usage: pluconv "))
+
+    def test_a_mistyped_word_is_told_with_the_one_meant_and_its_usage(self):
+        to_binary = "usage: pluconv to-binary SOURCE BINARY"
+        dump = ("usage: pluconv dump BINARY [--format table|source|json|csv] [--codepage 1251|866]",
+                "       pluconv dump BINARY --format spreadsheet [--separator ,|;|tab] "
+                "[--decimal-comma] [--bom]",
+                "       pluconv dump --diff A B | --scale-text SCALETEXT [--codepage 1251|866]")
+        for args, said in [
+            (["to-binray", "in.txt", "out"],
+             ["pluconv: unknown command 'to-binray'; did you mean 'to-binary'?", to_binary]),
+            (["dmup", "x.plu"], ["pluconv: unknown command 'dmup'; did you mean 'dump'?", *dump]),
+            (["improt", "in.csv", "out.txt"],
+             ["pluconv: unknown command 'improt'; did you mean 'import'?",
+              "usage: pluconv import SPREADSHEET SOURCE"]),
+            (["import", "--separater", ";", "in.csv", "out.txt"],
+             ["pluconv: unknown option '--separater' for import; did you mean '--separator'?",
+              "usage: pluconv import SPREADSHEET SOURCE"]),
+            (["to-binary", "--strcit"],
+             ["pluconv: unknown option '--strcit' for to-binary; did you mean '--strict'?",
+              to_binary]),
+            (["to-binary", "--strcit", "in.txt", "out"],
+             ["pluconv: unknown option '--strcit' for to-binary; did you mean '--strict'?",
+              to_binary]),
+            (["dump", "x.plu", "--formt=json"],
+             ["pluconv: unknown option '--formt' for dump; did you mean '--format'?", *dump]),
+            # check writes nothing, so it has no --force to be near: the nearest is --from.
+            (["check", "in.txt", "--froce"],
+             ["pluconv: unknown option '--froce' for check; did you mean '--from'?",
+              "usage: pluconv check SOURCE [--for binary|0|1]"]),
+            # Nothing near: no guess.
+            (["check", "in.txt", "--overwrite"],
+             ["pluconv: unknown option '--overwrite' for check",
+              "usage: pluconv check SOURCE [--for binary|0|1]"]),
+            (["to-binary", "-qx", "in.txt", "out"],
+             ["pluconv: unknown option '-x' for to-binary", to_binary]),
+            # The value of a known option is no option, even when it starts with a minus.
+            (["to-scale-text", "--type", "-1", "--quite", "in.txt", "out"],
+             ["pluconv: unknown option '--quite' for to-scale-text; did you mean '--quiet'?",
+              "usage: pluconv to-scale-text --type 0|1 SOURCE SCALETEXT"]),
+        ]:
+            with self.subTest(args=args):
+                self.write("in.txt", SOURCE)
+                result = self.run_tool(*args)
+                self.assertEqual((result.returncode, result.stdout), (64, b""))
+                self.assertEqual(result.stderr.decode().splitlines(), said)
+                self.assertEqual(self.listing(), ["in.txt"])
+
+    def test_short_options_are_the_long_ones(self):
+        version = self.run_tool("--version")
+        self.assertRun(self.run_tool("-V"), 0, "", version.stdout)
+        self.assertRegex(version.stdout.decode(), r"^pluconv \d+\.\d+\.\d+\n$")
+        self.write("in.plu", converted(["to-binary"], SOURCE)[0])
+        for force in ("-f", "--force"):
+            with self.subTest(option=force):
+                # The magic line is skipped: the file converts to nothing.
+                result = self.run_tool("to-binary", force, "--allow-empty", "in.plu", "out.plu")
+                self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_verbose_tells_what_was_converted(self):
+        self.write("in.txt", WARNED_SOURCE)
+        for args, output, said in [
+            (["to-binary", "-v"], "out.plu",
+             "in.txt -> out.plu: 2 articles, 0 commands, 1 line skipped, 1 warning\n"),
+            (["to-scale-text", "--verbose", "--type", "1"], "-",
+             "in.txt -> <stdout>: 2 articles, 0 commands, 1 line skipped, 1 warning\n"),
+        ]:
+            with self.subTest(args=args):
+                result = self.run_tool(*args, "in.txt", output)
+                self.assertEqual(result.returncode, 0)
+                self.assertEqual(result.stderr.decode(), SOURCE_WARNING.format("in.txt") + said)
+        # -q hides the warning; -v still asks for the summary.
+        result = self.run_tool("to-binary", "-q", "-v", "in.txt", "out.plu")
+        self.assertRun(result, 0,
+                       "in.txt -> out.plu: 2 articles, 0 commands, 1 line skipped, 1 warning\n")
+
+    def test_binary_data_is_not_written_to_a_terminal_unless_forced(self):
+        self.write("in.txt", SOURCE)
+        binary = converted(["to-binary"], SOURCE)[0]
+        refusal = ("pluconv: <stdout>: binary data not written to a terminal (-f writes it all "
+                   "the same)\r\n").encode()
+        # Standard error is the terminal too, which shows the summary line.
+        summary = b"in.txt -> <stdout>: 2 articles, 0 commands, 0 lines skipped, 0 warnings\r\n"
+        for args, status, shown in [
+            (["to-binary", "in.txt", "-"], 1, refusal),
+            (["to-binary", "-f", "in.txt", "-"], 0, binary.replace(b"\n", b"\r\n") + summary),
+            (["to-scale-text", "--type", "0", "in.txt", "-"], 0, None),
+        ]:
+            with self.subTest(args=args):
+                got_status, got = on_terminal(args, self.dir)
+                self.assertEqual(got_status, status)
+                if shown is not None:
+                    self.assertEqual(got, shown)
+                self.assertEqual(self.listing(), ["in.txt"])
 
     def test_help_lists_the_exit_statuses_and_an_example_of_each_command(self):
         result = self.run_tool("--help")

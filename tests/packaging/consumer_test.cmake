@@ -4,9 +4,13 @@
 #
 #   cmake -DMODE=find_package|pkg_config|add_subdirectory -DCONSUMER=DIR
 #         -DWORK=DIR -DEXAMPLE=FILE -DTOOL=PLUCONV -DVERSION=X.Y.Z
-#         -DC_COMPILER=CC -DGENERATOR=NAME
+#         -DC_COMPILER=CC -DGENERATOR=NAME [-DSTATIC=ON -DREADELF=READELF]
 #         [-DPREFIX=DIR] [-DPKG_CONFIG=PROGRAM] [-DSOURCE_DIR=DIR -DCXX_COMPILER=CXX]
-#         -P consumer_test.cmake
+#         [-DLIBDIR=NAME] -P consumer_test.cmake
+#
+# STATIC links the static library and checks that the host needs no
+# libpluconv.so at run time. LIBDIR is the library directory below PREFIX
+# (lib by default).
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -23,16 +27,28 @@ endfunction()
 set(build "${WORK}/build")
 set(host "${build}/consumer")
 set(environment "")
+if(NOT LIBDIR)
+  set(LIBDIR lib)
+endif()
 if(MODE STREQUAL "pkg_config")
   # Only the installed package's .pc file may answer.
-  set(pkg_config ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${PREFIX}/lib/pkgconfig ${PKG_CONFIG})
+  set(pkg_config ${CMAKE_COMMAND} -E env PKG_CONFIG_LIBDIR=${PREFIX}/${LIBDIR}/pkgconfig ${PKG_CONFIG})
   run(${pkg_config} --modversion pluconv)
   string(STRIP "${out}" found_version)
   if(NOT found_version STREQUAL VERSION)
     message(FATAL_ERROR "pkg-config finds pluconv ${found_version}, expected ${VERSION}")
   endif()
-  run(${pkg_config} --cflags --libs pluconv)
-  separate_arguments(flags UNIX_COMMAND "${out}")
+  if(STATIC)
+    # The linker takes the archive for -lpluconv only where it finds no .so.
+    run(${pkg_config} --cflags pluconv)
+    separate_arguments(flags UNIX_COMMAND "${out}")
+    run(${pkg_config} --static --libs pluconv)
+    separate_arguments(libs UNIX_COMMAND "${out}")
+    list(APPEND flags -Wl,-Bstatic ${libs} -Wl,-Bdynamic)
+  else()
+    run(${pkg_config} --cflags --libs pluconv)
+    separate_arguments(flags UNIX_COMMAND "${out}")
+  endif()
   run(${pkg_config} --variable=libdir pluconv)
   string(STRIP "${out}" libdir)
   file(MAKE_DIRECTORY "${build}")
@@ -42,6 +58,9 @@ if(MODE STREQUAL "pkg_config")
 else()
   set(configure ${CMAKE_COMMAND} -S ${CONSUMER} -B ${build} -G ${GENERATOR}
       -DCMAKE_C_COMPILER=${C_COMPILER} -DCMAKE_COMPILE_WARNING_AS_ERROR=ON)
+  if(STATIC)
+    list(APPEND configure -DPLUCONV_LINK_STATIC=ON)
+  endif()
   if(MODE STREQUAL "find_package")
     run(${configure} -DCMAKE_PREFIX_PATH=${PREFIX} -DPLUCONV_VERSION_WANTED=${VERSION})
     file(STRINGS "${build}/CMakeCache.txt" found REGEX "^pluconv_DIR:")
@@ -58,6 +77,13 @@ else()
   run(${CMAKE_COMMAND} --build ${build})
 endif()
 
+if(STATIC)
+  run(${READELF} --dynamic ${host})
+  if(out MATCHES "libpluconv")
+    message(FATAL_ERROR "the host links the static library but needs the shared one:\n${out}")
+  endif()
+  set(environment "")
+endif()
 run(${environment} ${host} ${EXAMPLE} ${WORK}/consumer.plu)
 run(${TOOL} to-binary ${EXAMPLE} ${WORK}/tool.plu)
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/consumer.plu ${WORK}/tool.plu

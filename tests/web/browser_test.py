@@ -282,9 +282,13 @@ class PageTest(unittest.TestCase):
                 self.assertEqual(data, self.tool_output(*arguments, source=source))
 
     def test_source_with_problems(self):
+        # The example that the README's screenshot shows: the start of articles.txt
+        # and the problem lines.
         example = (pathlib.Path(ARGS.examples) / "articles.txt").read_bytes()
-        source = self.write("problems.txt", example[:600].rsplit(b"\n", 1)[0] + b"\n" +
-                            b"\r\n".join(PROBLEM_LINES) + b"\r\n")
+        shipped = (pathlib.Path(ARGS.examples) / "problems.txt").read_bytes()
+        self.assertEqual(shipped, example[:600].rsplit(b"\n", 1)[0] + b"\n" +
+                         b"\r\n".join(PROBLEM_LINES) + b"\r\n")
+        source = self.write("problems.txt", shipped)
         self.drop(source)
         self.assertEqual(self.diagnostics(), self.check_lines(source))
         self.assertIn("warnings", self.text("diagnostics-count"))
