@@ -34,7 +34,13 @@ inline char* FillFor(char* at, std::size_t size, std::size_t width) {
 // Each writes at `at`, which has room for eight characters, the value's
 // characters or the width, whichever is most, and gives the end of what it
 // wrote.
-char* PutRightAligned(char* at, std::string_view text, std::size_t width);
+// Inline, as are the exact paths of the fixed-point numbers below: each is
+// a few stores, less than a call.
+inline char* PutRightAligned(char* at, std::string_view text, std::size_t width) {
+    char* const begin = FillFor(at, text.size(), width);
+    std::memcpy(begin, text.data(), text.size());
+    return begin + text.size();
+}
 char* PutLongInteger(char* at, std::int64_t value, std::size_t width);
 // Inline for the numbers below 100 that most columns hold.
 inline char* PutInteger(char* at, std::int64_t value, std::size_t width = 0) {
@@ -47,10 +53,42 @@ inline char* PutInteger(char* at, std::int64_t value, std::size_t width = 0) {
     return begin + digits;
 }
 char* PutFixed(char* at, float value, std::size_t width, int precision);
+// Up to here, float(n / 100.0) lies within 0.002 of n / 100, so two
+// decimals print n / 100 exactly.
+constexpr std::int32_t kExactHundredths = 1 << 22;
+// Up to here, a float holds every integer.
+constexpr std::int32_t kExactWhole = 1 << 24;
+
 // "%*.2f" of float(hundredths / 100.0), without the float where that is exact.
-char* PutHundredths(char* at, std::int32_t hundredths, std::size_t width);
+inline char* PutHundredths(char* at, std::int32_t hundredths, std::size_t width) {
+    if (hundredths < 0 || hundredths >= kExactHundredths)
+        return PutFixed(at, static_cast<float>(hundredths / 100.0), width, 2);
+    const auto whole = static_cast<std::uint32_t>(hundredths) / 100;
+    const auto pair = static_cast<std::size_t>(static_cast<std::uint32_t>(hundredths) % 100) * 2;
+    const std::size_t wholeDigits = DigitCount(whole);
+    char* const begin = FillFor(at, wholeDigits + 3, width);
+    char* const point = begin + wholeDigits;
+    DigitsBefore(point, whole);
+    point[0] = '.';
+    point[1] = kDigitPairs[pair];
+    point[2] = kDigitPairs[pair + 1];
+    return point + 3;
+}
+
 // "%*.*f" of float(value), without the float where that is exact.
-char* PutWholeFixed(char* at, std::int32_t value, std::size_t width, int precision);
+inline char* PutWholeFixed(char* at, std::int32_t value, std::size_t width, int precision) {
+    if (value < 0 || value >= kExactWhole || precision < 0 || precision > 31)
+        return PutFixed(at, static_cast<float>(value), width, precision);
+    const auto whole = static_cast<std::uint32_t>(value);
+    const auto zeros = static_cast<std::size_t>(precision);
+    const std::size_t wholeDigits = DigitCount(whole);
+    const std::size_t point = zeros > 0 ? 1 : 0;
+    char* const begin = FillFor(at, wholeDigits + point + zeros, width);
+    DigitsBefore(begin + wholeDigits, whole);
+    if (point != 0) begin[wholeDigits] = '.';
+    std::memset(begin + wholeDigits + point, '0', zeros);
+    return begin + wholeDigits + point + zeros;
+}
 
 void AppendInteger(std::string& out, std::int64_t value);
 

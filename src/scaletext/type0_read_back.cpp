@@ -18,8 +18,8 @@ constexpr std::string_view kAllPlus208Start = "0002080008";
 constexpr std::string_view kPassThroughStart = "0002600000";
 constexpr std::string_view kKeyword = "REPEAT_TRS";
 constexpr std::size_t kNumberAt = kPluno.at;
-// "%06d" of a 32-bit number: six characters at least, "-2147483648" at most.
-constexpr std::size_t kLongestNumber = 11;
+// "%06d" of a 32-bit number: six characters at least.
+constexpr std::size_t kLongestNumber = Type0ReadBack::kLongestNumber;
 
 std::string Characters(std::uint64_t n) {
     return std::to_string(n) + (n == 1 ? " character" : " characters");
@@ -56,13 +56,15 @@ std::optional<std::int32_t> CommandNumber(std::string_view number) {
 }
 
 ReadBackLine ClassifyReadBackLine(std::string_view start, std::uint64_t length) {
+    // Each kind starts in its own way, so the order is the cheapest: the
+    // article lines, most of a file, first, by their length.
+    if (length == type0::kPluLine207.size() && start.starts_with(kArticle207Start))
+        return {ReadBackKind::kArticle207, false, FieldIn(start, kPluno)};
+    if (length == type0::kPluLine208.size() && start.starts_with(kArticle208Start))
+        return {ReadBackKind::kArticle208, false, FieldIn(start, kPluno)};
     if (start.starts_with(kPassThroughStart) && length >= type0::kPassThroughWidth)
         return {ReadBackKind::kPassThrough, false, {}};
     if (start == kKeyword && length == kKeyword.size()) return {ReadBackKind::kKeyword, false, {}};
-    if (start.starts_with(kArticle207Start) && length == type0::kPluLine207.size())
-        return {ReadBackKind::kArticle207, false, FieldIn(start, kPluno)};
-    if (start.starts_with(kArticle208Start) && length == type0::kPluLine208.size())
-        return {ReadBackKind::kArticle208, false, FieldIn(start, kPluno)};
     const bool allPlus207 = start.starts_with(kAllPlus207Start);
     if (allPlus207 || start.starts_with(kOnePlu207Start)) {
         const std::string_view number = CommandNumberIn(start, length, type0::kCommandSpaces207);
@@ -88,41 +90,65 @@ std::string_view PassThroughSourceLine(std::string_view line) {
 
 Type0ReadBack::Step Type0ReadBack::Take(const ReadBackLine& line, std::uint64_t lineNumber,
                                         std::uint64_t length, bool terminated) {
+    if (waiting_) {
+        const bool article = waitingKind_ == ReadBackKind::kArticle207;
+        const bool partner =
+            line.kind == (article ? ReadBackKind::kArticle208 : ReadBackKind::kCommand208);
+        if (!partner || line.allPlus != waitingAllPlus_ || line.number != WaitingNumber())
+            return StopAtPartner(partner, length);
+        waiting_ = false;
+        return article ? Step::kArticle : Step::kCommand;
+    }
     const bool is207 =
         line.kind == ReadBackKind::kArticle207 || line.kind == ReadBackKind::kCommand207;
-    const bool is208 =
-        line.kind == ReadBackKind::kArticle208 || line.kind == ReadBackKind::kCommand208;
-    if (waiting_) {
-        const Waiting207 first = *std::exchange(waiting_, std::nullopt);
-        const bool partner = (first.kind == ReadBackKind::kArticle207)
-                                 ? line.kind == ReadBackKind::kArticle208
-                                 : line.kind == ReadBackKind::kCommand208;
-        const std::string record = first.kind == ReadBackKind::kArticle207 ? "article" : "command";
-        const std::string at = std::to_string(first.line);
-        if (!partner) {
-            return Stop("a line of " + Characters(length) + " where the 208 line of the " + record +
-                            " on line " + at + " belongs",
-                        {{"stop", "not-the-208-line"},
-                         {"length", std::to_string(length)},
-                         {"record", record},
-                         {"at", at}});
-        }
-        if (line.allPlus != first.allPlus || line.number != first.number)
-            return Stop("a 208 line whose operation or PLU number differs from that of the " +
-                            record + "'s 207 line on line " + at,
-                        {{"stop", "208-differs"}, {"record", record}, {"at", at}});
-        return first.kind == ReadBackKind::kArticle207 ? Step::kArticle : Step::kCommand;
-    }
-    if (is207) {
-        if (!terminated) return Stop("a 207 line without a line end", {{"stop", "207-unended"}});
-        waiting_ = Waiting207{lineNumber, line.kind, line.allPlus, std::string(line.number)};
+    if (is207 && terminated) {
+        waiting_ = true;
+        waitingLine_ = lineNumber;
+        waitingKind_ = line.kind;
+        waitingAllPlus_ = line.allPlus;
+        // No longer than the classification lets a number be.
+        waitingNumberLength_ = std::min(line.number.size(), kLongestNumber);
+        std::copy_n(line.number.begin(), waitingNumberLength_, waitingNumber_);
         return Step::kWaits;
     }
-    if (is208) return Stop("a 208 line with no 207 line before it", {{"stop", "208-alone"}});
     if (line.kind == ReadBackKind::kPassThrough || line.kind == ReadBackKind::kKeyword)
         return Step::kCopy;
-    return Stop("a line of " + Characters(length) + " that type 0 does not write",
-                {{"stop", "unknown-line"}, {"length", std::to_string(length)}});
+    return StopAtLine(line, length);
+}
+
+// Out of line, so that the lines that read back pay nothing for the
+// messages of those that do not.
+[[gnu::noinline]] Type0ReadBack::Step Type0ReadBack::StopAtPartner(bool partner,
+                                                                   std::uint64_t length) {
+    waiting_ = false;
+    const std::string record = waitingKind_ == ReadBackKind::kArticle207 ? "article" : "command";
+    const std::string at = std::to_string(waitingLine_);
+    if (!partner) {
+        return Stop("a line of " + Characters(length) + " where the 208 line of the " + record +
+                        " on line " + at + " belongs",
+                    {{"stop", "not-the-208-line"},
+                     {"length", std::to_string(length)},
+                     {"record", record},
+                     {"at", at}});
+    }
+    return Stop("a 208 line whose operation or PLU number differs from that of the " + record +
+                    "'s 207 line on line " + at,
+                {{"stop", "208-differs"}, {"record", record}, {"at", at}});
+}
+
+[[gnu::noinline]] Type0ReadBack::Step Type0ReadBack::StopAtLine(const ReadBackLine& line,
+                                                                std::uint64_t length) {
+    switch (line.kind) {
+        case ReadBackKind::kArticle207:
+        case ReadBackKind::kCommand207:
+            return Stop("a 207 line without a line end", {{"stop", "207-unended"}});
+        case ReadBackKind::kArticle208:
+        case ReadBackKind::kCommand208:
+            return Stop("a 208 line with no 207 line before it", {{"stop", "208-alone"}});
+        default:
+            return Stop("a line of " + Characters(length) + " that type 0 does not write",
+                        {{"stop", "unknown-line"}, {"length", std::to_string(length)}});
+    }
 }
 
 Type0ReadBack::Step Type0ReadBack::Stop(std::string reason, DiagnosticValues values) {

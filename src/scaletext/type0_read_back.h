@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -58,11 +59,11 @@ public:
     Step Take(const ReadBackLine& line, std::uint64_t lineNumber, std::uint64_t length,
               bool terminated);
     // The read-back stops at the end of the file; true when a 207 line waits.
-    bool EndsWaiting() const { return waiting_.has_value(); }
-    std::uint64_t WaitingLine() const { return waiting_ ? waiting_->line : 0; }
+    bool EndsWaiting() const { return waiting_; }
+    std::uint64_t WaitingLine() const { return waiting_ ? waitingLine_ : 0; }
     // "article" or "command", of the 207 line that waits.
     const char* WaitingRecord() const {
-        return waiting_ && waiting_->kind == ReadBackKind::kCommand207 ? "command" : "article";
+        return waiting_ && waitingKind_ == ReadBackKind::kCommand207 ? "command" : "article";
     }
 
     // What the line it stopped at is: "a line of 190 characters that type 0
@@ -72,17 +73,23 @@ public:
     // the case, with "length", "record" and "at" (a line number) as it has them.
     const DiagnosticValues& StopValues() const { return values_; }
 
+    // "-2147483648": the longest number "%06d" writes of a 32-bit one.
+    static constexpr std::size_t kLongestNumber = 11;
+
 private:
-    struct Waiting207 {
-        std::uint64_t line;
-        ReadBackKind kind;
-        bool allPlus;
-        std::string number;
-    };
-
     Step Stop(std::string reason, DiagnosticValues values);
+    Step StopAtPartner(bool partner, std::uint64_t length);
+    Step StopAtLine(const ReadBackLine& line, std::uint64_t length);
+    std::string_view WaitingNumber() const { return {waitingNumber_, waitingNumberLength_}; }
 
-    std::optional<Waiting207> waiting_;
+    // The 207 line that waits, kept in place rather than in a string: it is
+    // taken and dropped on every other line.
+    bool waiting_ = false;
+    std::uint64_t waitingLine_ = 0;
+    ReadBackKind waitingKind_ = ReadBackKind::kOther;
+    bool waitingAllPlus_ = false;
+    std::size_t waitingNumberLength_ = 0;
+    char waitingNumber_[kLongestNumber] = {};
     std::string reason_;
     DiagnosticValues values_;
 };

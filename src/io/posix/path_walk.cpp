@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 #if defined(__linux__)
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <sys/vfs.h>
 #endif
 
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -69,8 +72,56 @@ bool InProcessFileSystem(int directory) {
 #endif
 }
 
-int OpenRoot(bool absolute) {
-    return open(absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+// A directory of the walk: only found, or, where it holds the last name
+// and the caller asks, open to be synced too, as far as this process may
+// list it.
+int OpenDirectoryAt(int at, const char* name, bool syncable, bool& listable) {
+    constexpr int kFlags = O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+    listable = false;
+    if (syncable) {
+        const int fd = openat(at, name, O_RDONLY | kFlags);
+        if (fd >= 0 || errno != EACCES) {
+            listable = fd >= 0;
+            return fd;
+        }
+    }
+    return openat(at, name, O_PATH | kFlags);
+}
+
+int OpenRoot(bool absolute, bool syncable, bool& listable) {
+    return OpenDirectoryAt(AT_FDCWD, absolute ? "/" : ".", syncable, listable);
+}
+
+// The directories of a path that holds no link at all, opened in one call
+// where the kernel can refuse every link on the way; -1 where it does not
+// or cannot, and the names are then walked one at a time. `names` is last
+// first, the last one not a directory of the path. Gives the prefix the
+// walk would build.
+int OpenLinklessDirectories(bool absolute, const std::vector<std::string>& names, bool syncable,
+                            std::string& prefix) {
+#if defined(__linux__) && defined(SYS_openat2)
+    if (names.size() < 2) return -1;
+    std::string directories = absolute ? "/" : "";
+    std::string walked = directories;
+    for (auto name = names.rbegin(); name != names.rend() - 1; ++name) {
+        directories += *name + "/";
+        if (*name != ".") walked += *name + "/";
+    }
+    struct open_how how {};
+    how.flags =
+        static_cast<std::uint64_t>((syncable ? O_RDONLY : O_PATH) | O_DIRECTORY | O_CLOEXEC);
+    how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
+    const auto fd =
+        static_cast<int>(syscall(SYS_openat2, AT_FDCWD, directories.c_str(), &how, sizeof how));
+    if (fd >= 0) prefix = std::move(walked);
+    return fd;
+#else
+    (void)absolute;
+    (void)names;
+    (void)syncable;
+    (void)prefix;
+    return -1;
+#endif
 }
 
 // Closes the descriptor it holds on every way out.
@@ -96,19 +147,41 @@ private:
 
 }  // namespace
 
-bool WalkPath(const char* path, WalkedPath& walked) {
+bool WalkPath(const char* path, WalkedPath& walked, bool syncable) {
     walked = {};
     std::vector<std::string> pending;
     PushNames(path, pending);
-    HeldDirectory directory(OpenRoot(*path == '/'));
-    if (directory.Get() < 0) return false;
+    bool listable = false;
     std::string prefix = *path == '/' ? "/" : "";
+    HeldDirectory directory(OpenLinklessDirectories(*path == '/', pending, syncable, prefix));
+    if (directory.Get() >= 0) {
+        listable = syncable;
+        pending.erase(pending.begin() + 1, pending.end());
+    } else {
+        directory.Reset(OpenRoot(*path == '/', syncable && pending.size() == 1, listable));
+    }
+    if (directory.Get() < 0) return false;
     int links = 0;
     while (!pending.empty()) {
         std::string name = std::move(pending.back());
         pending.pop_back();
         const bool last = pending.empty();
         if (name == "." && !last) continue;
+        if (!last) {
+            // A directory on the way is opened straight away, never through a
+            // link: only what cannot be opened so is looked at.
+            bool opened = false;
+            const int next = OpenDirectoryAt(directory.Get(), name.c_str(),
+                                             syncable && pending.size() == 1, opened);
+            if (next >= 0) {
+                directory.Reset(next);
+                listable = opened;
+                prefix += name + "/";
+                continue;
+            }
+            if (errno != ENOTDIR && errno != ELOOP) return false;
+        }
+        const int error = errno;
         struct stat named;
         if (fstatat(directory.Get(), name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
             if (!last || errno != ENOENT) return false;
@@ -128,6 +201,7 @@ bool WalkPath(const char* path, WalkedPath& walked) {
                 openat(directory.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             if (next < 0) return false;
             directory.Reset(next);
+            listable = false;
             prefix += name + "/";
             continue;
         }
@@ -141,26 +215,24 @@ bool WalkPath(const char* path, WalkedPath& walked) {
             if (!ReadLinkAt(directory.Get(), name, target)) return false;
             PushNames(target, pending);
             if (target.starts_with('/')) {
-                directory.Reset(OpenRoot(true));
+                directory.Reset(OpenRoot(true, false, listable));
                 if (directory.Get() < 0) return false;
                 prefix = "/";
             }
             continue;
         }
-        if (last) {
-            walked.found = true;
-            walked.named = named;
-            walked.name = std::move(name);
-            break;
+        if (!last) {
+            // Not a directory, nor a link: as the kernel tells it.
+            errno = error;
+            return false;
         }
-        // Should a link take the name since it was looked at, this fails.
-        const int next =
-            openat(directory.Get(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (next < 0) return false;
-        directory.Reset(next);
-        prefix += name + "/";
+        walked.found = true;
+        walked.named = named;
+        walked.name = std::move(name);
+        break;
     }
     walked.prefix = std::move(prefix);
+    walked.listable = listable;
     walked.directory = directory.Release();
     return true;
 }

@@ -12,10 +12,11 @@ namespace pluconv::platform {
 // system's own setting: another user's link there is how a file elsewhere is
 // slipped under a name the caller trusts.
 struct WalkedPath {
-    int directory = -1;  // the last directory reached, open; the caller closes it
-    std::string prefix;  // a path to that directory, ending in '/', or empty
-    std::string name;    // the last name in it, never a link when looked at
-    bool found = false;  // something is there under the name
+    int directory = -1;     // the last directory reached, open; the caller closes it
+    bool listable = false;  // open for reading, and so to be synced, not only found
+    std::string prefix;     // a path to that directory, ending in '/', or empty
+    std::string name;       // the last name in it, never a link when looked at
+    bool found = false;     // something is there under the name
     // The name is a link of the process file system, such as /dev/stdout's
     // end, which names an open file rather than a path: only the kernel can
     // follow it, and it is opened through it.
@@ -24,6 +25,7 @@ struct WalkedPath {
 };
 
 // False with errno set, kLinkNotFollowed among the reasons; nothing is open then.
-bool WalkPath(const char* path, WalkedPath& walked);
+// `syncable` asks for the last directory open for reading where it may be.
+bool WalkPath(const char* path, WalkedPath& walked, bool syncable = false);
 
 }  // namespace pluconv::platform

@@ -248,24 +248,28 @@ bool LinkedPath(const WalkedPath& walked, std::string& path) {
 bool LocateOutput(const char* path, OutputPlace& place, PathEncoding /*encoding*/) {
     place = {};
     WalkedPath walked;
-    if (!WalkPath(path, walked)) return false;
+    if (!WalkPath(path, walked, true)) return false;
     if (walked.kernelLink && S_ISREG(walked.named.st_mode)) {
         std::string linked;
         const bool read = LinkedPath(walked, linked);
         const int error = errno;
         close(walked.directory);
         if (!read) return Failed(error);
-        if (!WalkPath(linked.c_str(), walked)) return false;
+        if (!WalkPath(linked.c_str(), walked, true)) return false;
         if (walked.kernelLink) {
             close(walked.directory);
             return Failed(ELOOP);
         }
     }
     place.throughLink = walked.kernelLink;
-    place.held = ReopenDirectory(walked.directory);
-    const int error = errno;
-    close(walked.directory);
-    if (place.held == kNoHandle) return Failed(error);
+    if (walked.listable) {
+        place.held = walked.directory;
+    } else {
+        place.held = ReopenDirectory(walked.directory);
+        const int error = errno;
+        close(walked.directory);
+        if (place.held == kNoHandle) return Failed(error);
+    }
     place.directory = std::move(walked.prefix);
     place.name = std::move(walked.name);
     place.path = place.directory + place.name;
@@ -358,6 +362,11 @@ bool HandOn(const OutputPlace& place, Handle file, const NativePath& /*name*/) {
     // of owner drops the set-user and set-group bits.
     const auto owner = static_cast<uid_t>(place.owner);
     const auto group = static_cast<gid_t>(place.group);
+    // Most often the new file has them already: one look instead of two changes.
+    struct stat made;
+    if (fstat(Fd(file), &made) == 0 && made.st_uid == owner && made.st_gid == group &&
+        (made.st_mode & 07777) == static_cast<mode_t>(place.mode))
+        return true;
     if (fchown(Fd(file), owner, group) != 0) (void)fchown(Fd(file), static_cast<uid_t>(-1), group);
     return fchmod(Fd(file), static_cast<mode_t>(place.mode)) == 0;
 }
