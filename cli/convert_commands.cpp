@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
+#include "base/empty_result.h"
 #include "commands.h"
 #include "console.h"
 #include "convert/plu_converter.h"
 #include "diagnostic_printer.h"
-#include "empty_result.h"
 #include "interrupt_cleanup.h"
 #include "io/result_code.h"
 #include "standard_input_head.h"

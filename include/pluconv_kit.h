@@ -64,6 +64,10 @@ extern "C" {
 #define PLUCONV_KIT_WRONG_SCALE_TYPE 2 /* the scale type names no variant */
 #define PLUCONV_KIT_REPORTED 3 /* strict and warned, a check found something, a faulty file */
 #define PLUCONV_KIT_DIFFERS 4  /* pluconv_diff found differences */
+/* Result 3 of a conversion whose input had at least one byte and
+ * whose output would hold nothing, a binary file of its magic alone or a
+ * text of no line; nothing is written unless allow_empty is set. */
+#define PLUCONV_KIT_NOTHING_CONVERTED PLUCONV_KIT_REPORTED
 
 /* "completed", "a file failed", ...; "unknown result" for any other code. */
 PLUCONV_KIT_API const char* PLUCONV_KIT_CALL pluconv_result_text(int result);
@@ -204,6 +208,10 @@ typedef struct pluconv_options {
      * a comma for their decimal point; zero: only when the separator is not
      * a comma. */
     int csv_decimal_comma;
+    /* Non-zero: write an output of nothing from an input of
+     * something; zero: such a conversion fails with result 3, leaves an
+     * existing file as it was and creates none. */
+    int allow_empty;
 } pluconv_options;
 
 /* Converts the file `input` into the file `output`. The output is written

@@ -9,6 +9,10 @@ input_format="csv" a spreadsheet's CSV: its separator found from the file
 unless given (",", ";" or "\t"), its decimal comma always with
 decimal_comma=True, else whenever the separator is not ",", and its
 encoding found from the file unless given.
+
+A conversion of an input of something that gives nothing, a binary file of
+its magic alone or a text of no line, raises ReportedError and writes
+nothing, unless allow_empty=True.
 """
 
 from __future__ import annotations
@@ -54,7 +58,8 @@ class ScaleTypeError(Error):
 
 
 class ReportedError(Error):
-    """Strict, and the source had warnings; or a binary PLU file is faulty."""
+    """Strict, and the source had warnings; nothing converted from an input of
+    something; or a binary PLU file is faulty."""
 
     code = _kit.REPORTED
 
@@ -165,7 +170,7 @@ class _Call:
                  strict: bool = False, force: bool = False,
                  on_diagnostic: Optional[Callable[[Diagnostic], None]] = None,
                  read_from: str = "", collect: bool = False,
-                 reading: Optional[_Reading] = None) -> None:
+                 reading: Optional[_Reading] = None, allow_empty: bool = False) -> None:
         reading = reading or _Reading()
         if reading.input_format not in _kit.INPUT_FORMATS:
             raise ValueError("input_format must be one of %s" % ", ".join(_kit.INPUT_FORMATS))
@@ -185,7 +190,7 @@ class _Call:
                                     _kit.INPUT_FORMATS[reading.input_format],
                                     _kit.SEPARATORS[reading.separator], _kit.ENCODINGS[encoding],
                                     int(strict), int(force), self.callback, None,
-                                    int(reading.decimal_comma))
+                                    int(reading.decimal_comma), int(allow_empty))
         self.error = _kit.Error()
 
     def _take(self, pointer, _user) -> None:
@@ -212,10 +217,10 @@ class _Call:
 def _convert(conversion: int, scale_type: int, source: Source,
              output: Union[str, "os.PathLike[str]", None], encoding: Optional[str],
              strict: bool, force: bool, on_diagnostic,
-             reading: Optional[_Reading] = None) -> Optional[bytes]:
+             reading: Optional[_Reading] = None, allow_empty: bool = False) -> Optional[bytes]:
     read_from = "" if isinstance(source, (bytes, bytearray)) else os.fsdecode(source)
     call = _Call(conversion, scale_type, encoding, strict, force, on_diagnostic, read_from,
-                 reading=reading)
+                 reading=reading, allow_empty=allow_empty)
     options = ctypes.byref(call.options)
     error = ctypes.byref(call.error)
     if output is not None:
@@ -247,31 +252,32 @@ def _read(path: Union[str, "os.PathLike[str]"]) -> bytes:
 def to_binary(source: Source, output: Union[str, "os.PathLike[str]", None] = None, *,
               input_format: str = "source", separator: Optional[str] = None,
               decimal_comma: bool = False, encoding: Optional[str] = None,
-              strict: bool = False, force: bool = False,
+              strict: bool = False, force: bool = False, allow_empty: bool = False,
               on_diagnostic: Optional[Callable[[Diagnostic], None]] = None) -> Optional[bytes]:
     """PLU source text, or a spreadsheet's CSV, to the binary PLU file:
     written to `output`, or returned."""
     return _convert(_kit.TO_BINARY, 0, source, output, encoding, strict, force, on_diagnostic,
-                    _Reading(input_format, separator, decimal_comma))
+                    _Reading(input_format, separator, decimal_comma), allow_empty)
 
 
 def to_scale_text(source: Source, output: Union[str, "os.PathLike[str]", None] = None, *,
                   scale_type: int = 0, input_format: str = "source",
                   separator: Optional[str] = None, decimal_comma: bool = False,
                   encoding: Optional[str] = None, strict: bool = False, force: bool = False,
+                  allow_empty: bool = False,
                   on_diagnostic: Optional[Callable[[Diagnostic], None]] = None) -> Optional[bytes]:
     """PLU source text, or a spreadsheet's CSV, to scale text of type 0 or 1."""
     return _convert(_kit.TO_SCALE_TEXT, scale_type, source, output, encoding, strict, force,
-                    on_diagnostic, _Reading(input_format, separator, decimal_comma))
+                    on_diagnostic, _Reading(input_format, separator, decimal_comma), allow_empty)
 
 
 def from_scale_text(source: Source, output: Union[str, "os.PathLike[str]", None] = None, *,
-                    strict: bool = False,
+                    strict: bool = False, allow_empty: bool = False,
                     on_diagnostic: Optional[Callable[[Diagnostic], None]] = None
                     ) -> Optional[bytes]:
     """Type-0 scale text back to PLU source text."""
     return _convert(_kit.FROM_SCALE_TEXT, 0, source, output, "windows-1251", strict, False,
-                    on_diagnostic)
+                    on_diagnostic, allow_empty=allow_empty)
 
 
 def check(source: Source, *, target: Union[str, int] = "binary", input_format: str = "source",

@@ -49,7 +49,7 @@ class Options(ctypes.Structure):
                 ("csv_separator", ctypes.c_int), ("encoding", ctypes.c_int),
                 ("strict", ctypes.c_int), ("force", ctypes.c_int),
                 ("on_diagnostic", DiagnosticCallback), ("user", ctypes.c_void_p),
-                ("csv_decimal_comma", ctypes.c_int)]
+                ("csv_decimal_comma", ctypes.c_int), ("allow_empty", ctypes.c_int)]
 
 
 class Record(ctypes.Structure):

@@ -95,6 +95,11 @@ int Finished(int result, const KitObserver& observer, const std::string& outputN
         SetError(error, kFileFailed, observer.FailedPath(), observer.FailedReason());
         return kFileFailed;
     }
+    if (result == kOutputWithheld && observer.RefusedEmpty()) {
+        SetError(error, PLUCONV_KIT_NOTHING_CONVERTED, observer.InputPath(),
+                 observer.NothingConvertedReason());
+        return PLUCONV_KIT_NOTHING_CONVERTED;
+    }
     if (result == kOutputWithheld) {
         SetError(error, PLUCONV_KIT_REPORTED, outputName,
                  "not written: strict and the source has warnings");
@@ -121,7 +126,9 @@ int Run(const pluconv_options* given, const Ends& ends, bool checking, pluconv_e
     }
     if (!checking && Refused(kit, ends, error)) return kFileFailed;
     const bool forcedByHost = kit.force;
-    if (checking) kit.force = true;  // a binary source is reported, not refused: nothing is written
+    // Nothing is written: a binary source is reported, not refused, and an
+    // empty result is told by the warnings that made it.
+    if (checking) kit.force = kit.allowEmpty = true;
     const std::string outputName = ends.outputPath != nullptr ? ends.outputPath : "";
     KitObserver observer(kit, forcedByHost, ends.inputPath != nullptr ? ends.inputPath : "",
                          outputName);

@@ -19,7 +19,8 @@ static_assert(static_cast<int>(pluconv::DifferenceKind::kOrderChanged) ==
 
 constexpr const char* kResultTexts[] = {
     "completed", "a file failed", "wrong scale type",
-    "reported: strict and warned, a check that found something, or a faulty binary file",
+    "reported: strict and warned, nothing converted, a check that found something, or a faulty "
+    "binary file",
     "the files differ"};
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "kit/kit_observer.h"
 
+#include "base/empty_result.h"
 #include "kit/kit_callback.h"
 
 namespace pluconv::kit {
@@ -19,6 +20,7 @@ void KitObserver::Report(const Diagnostic& d) {
             ++errors_;
             break;
     }
+    if (!firstFinding_ && severity != Severity::kNote && d.line > 0) firstFinding_ = d;
     const bool aboutOutput =
         d.kind == DiagnosticKind::kFileFailed && d.file == DiagnosticFile::kOutput;
     const std::string& path = aboutOutput ? outputPath_ : inputPath_;
@@ -38,7 +40,17 @@ void KitObserver::Report(const Diagnostic& d) {
 }
 
 bool KitObserver::KeepOutput() {
-    return !refused_ && !(options_.strict && warnings_ + errors_ > 0);
+    return !refused_ && !refusedEmpty_ && !(options_.strict && warnings_ + errors_ > 0);
+}
+
+void KitObserver::Finished(const ConversionSummary& summary) {
+    summary_ = summary;
+    // A conversion stopped already says why.
+    if (summary.empty && !options_.allowEmpty && KeepOutput()) refusedEmpty_ = true;
+}
+
+std::string KitObserver::NothingConvertedReason() const {
+    return NothingConverted(summary_, firstFinding_);
 }
 
 }  // namespace pluconv::kit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "base/diagnostics.h"
@@ -24,10 +25,19 @@ public:
 
     void Report(const Diagnostic& diagnostic) override;
     bool KeepOutput() override;
+    void Finished(const ConversionSummary& summary) override;
+
+    // The output would hold nothing from an input of something, and the
+    // host did not allow it: it was dropped.
+    bool RefusedEmpty() const { return refusedEmpty_; }
+    // Why, as the tool tells it after the input's name.
+    std::string NothingConvertedReason() const;
 
     // The source is a binary PLU file and force was not set.
     bool Refused() const { return refused_; }
     std::uint64_t Reported() const { return notes_ + warnings_ + errors_; }
+
+    const std::string& InputPath() const { return inputPath_; }
 
     // The last error: what failed, on which path, and why.
     const std::string& FailedPath() const { return failedPath_; }
@@ -43,6 +53,9 @@ private:
     std::uint64_t warnings_ = 0;
     std::uint64_t errors_ = 0;
     bool refused_ = false;
+    bool refusedEmpty_ = false;
+    ConversionSummary summary_;
+    std::optional<Diagnostic> firstFinding_;  // the first warning or error at a line
     std::string failedPath_;
     std::string failedReason_;
     const char* failedOperation_ = "";

@@ -77,6 +77,7 @@ ReadOptions ReadKitOptions(const pluconv_options* given) {
     k.onDiagnostic = o.on_diagnostic;
     k.user = o.user;
     k.csv.decimalComma = o.csv_decimal_comma != 0;
+    k.allowEmpty = o.allow_empty != 0;
     read.unsupported = ConversionProblem(o);
     if (read.unsupported.empty()) read.unsupported = FormatProblem(o, k);
     if (read.unsupported.empty()) read.unsupported = EncodingProblem(o, k);

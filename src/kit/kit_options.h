@@ -18,6 +18,7 @@ struct KitOptions {
     CsvDialect csv = {0, false, true};
     bool strict = false;
     bool force = false;
+    bool allowEmpty = false;
     pluconv_diagnostic_callback onDiagnostic = nullptr;
     void* user = nullptr;
 };

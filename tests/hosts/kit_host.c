@@ -3,7 +3,7 @@
  * calls from the command line and prints what comes back, for
  * kit_host_test.py to compare on Linux and under Wine:
  *
- *   kit_host [--csv SEPARATOR DECIMAL_COMMA] COMMAND ...
+ *   kit_host [--allow-empty] [--csv SEPARATOR DECIMAL_COMMA] COMMAND ...
  *   kit_host version
  *   kit_host check INPUT SCALE_TYPE|binary ENCODING
  *   kit_host convert CONVERSION SCALE_TYPE ENCODING STRICT FORCE INPUT OUTPUT
@@ -16,7 +16,8 @@
  * CONVERSION is to-binary, to-scale-text or from-scale-text; ENCODING
  * windows-1251, utf-8, auto; STRICT and FORCE 0 or 1. With --csv the
  * conversions and the check read a spreadsheet's CSV, its SEPARATOR found,
- * ',', ';' or tab, DECIMAL_COMMA 0 or 1. Diagnostics,
+ * ',', ';' or tab, DECIMAL_COMMA 0 or 1; --allow-empty lets them write an
+ * output of nothing from an input of something. Diagnostics,
  * records and differences go to standard output, one a line, diagnostics
  * as the tool's check and dump print them; a file that failed and the call's
  * pluconv_error go to standard error, the latter, when it gives a reason, as
@@ -50,6 +51,7 @@
 static int inputFormat = PLUCONV_FORMAT_SOURCE;
 static int csvSeparator = PLUCONV_CSV_FOUND;
 static int csvDecimalComma = 0;
+static int allowEmpty = 0;
 
 static void PrintDiagnostic(const pluconv_diagnostic* d, void* user) {
     static const char* const severities[] = {"note", "warning", "error"};
@@ -102,6 +104,7 @@ static void SetUp(pluconv_options* options, const char* conversion, const char* 
     options->input_format = inputFormat;
     options->csv_separator = csvSeparator;
     options->csv_decimal_comma = csvDecimalComma;
+    options->allow_empty = allowEmpty;
     options->on_diagnostic = PrintDiagnostic;
     options->user = count;
 }
@@ -263,6 +266,12 @@ static int Separator(const char* name) {
 
 static int Run(int argc, char** argv) {
     const char* command;
+    if (argc > 1 && strcmp(argv[1], "--allow-empty") == 0) {
+        allowEmpty = 1;
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     if (argc > 4 && strcmp(argv[1], "--csv") == 0) {
         inputFormat = PLUCONV_FORMAT_CSV;
         csvSeparator = Separator(argv[2]);

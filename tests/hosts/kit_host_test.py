@@ -29,6 +29,8 @@ def lines(*items):
 
 WRONG_SCALE_TYPE = "ошибка в выборе типа весов!"
 STRICT_REFUSAL = "not written: strict and the source has warnings"
+BINARY_MAGIC_WARNING = ("the file starts with the binary PLU magic: it is a binary PLU file, not "
+                        "source text")
 BINARY_REFUSAL = ("is a binary PLU file, not source text (are the arguments swapped? force "
                   "converts it all the same)")
 
@@ -134,6 +136,14 @@ FAILURES = [
                                "0", "0", "прайс.csv", "обратно.txt"], 1, "",
      "error 1 : : CSV input is read only by the conversions to binary and to scale text\n",
      ["обратно.txt"]),
+    ("forced binary source converts to nothing", ["convert", "to-binary", "0", "windows-1251",
+                                                  "0", "1", "двоичный.plu", "ничего.plu"], 3,
+     "двоичный.plu:1:1: warning: %s\n"
+     "двоичный.plu:1:1: warning: the line has 1 comma, a PLU line needs 13: skipped\n"
+     "двоичный.plu:2:1: warning: the line has 2 commas, a PLU line needs 13: skipped\n"
+     % BINARY_MAGIC_WARNING,
+     "error 3 : двоичный.plu: nothing converted: 2 lines skipped, the first at line 1: %s\n"
+     % BINARY_MAGIC_WARNING, ["ничего.plu"]),
     ("reading a missing binary file", ["read", "нет.plu"], 1, "",
      "error 1 open: нет.plu: {not_found}\n", []),
     ("diff with a missing file", ["diff", "a.plu", "нет.plu"], 1, "",
@@ -313,9 +323,9 @@ def check_conversions(options, runner, problems):
                                 % (name, run.stdout.decode("utf-8", "replace"),
                                    tool.stderr.decode("utf-8", "replace")))
     # Forced, a binary source is converted, and told as the tool tells it.
-    run = runner.host(["convert", "to-binary", "0", "windows-1251", "0", "1", "двоичный.plu",
-                       "принято.plu"])
-    # It converts to nothing, which the tool writes only when allowed to.
+    # It converts to nothing, which both write only when allowed to.
+    run = runner.host(["--allow-empty", "convert", "to-binary", "0", "windows-1251", "0", "1",
+                       "двоичный.plu", "принято.plu"])
     tool = runner.tool(["to-binary", "--force", "--allow-empty", "двоичный.plu",
                         "принято тулом.plu"])
     if (run.returncode, run.stdout) != (tool.returncode, tool.stderr) or \

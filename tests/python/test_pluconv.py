@@ -245,6 +245,9 @@ FAILURES = [
      pluconv.ScaleTypeError, "", WRONG_SCALE_TYPE, ""),
     ("strict with a warning", lambda d: pluconv.to_binary(PROBLEMS, strict=True),
      pluconv.ReportedError, "", "not written: strict and the source has warnings", ""),
+    ("nothing converted", lambda d: pluconv.to_scale_text(lines(b"1;2;3", b"4,5")),
+     pluconv.ReportedError, "", "nothing converted: 2 lines skipped, the first at line 1: the "
+     "line has 0 commas, a PLU line needs 13: skipped", ""),
     ("a binary file as source", lambda d: pluconv.to_binary(BINARY_SOURCE),
      pluconv.FileError, "", "is a binary PLU file, not source text (are the arguments swapped? "
      "force converts it all the same)", ""),
@@ -279,9 +282,22 @@ def test_failures_raise_their_error_with_the_file_and_the_reason(
 
 def test_force_converts_a_binary_file_given_as_source_with_a_warning():
     seen = []
-    output = pluconv.to_binary(BINARY_SOURCE, force=True, on_diagnostic=seen.append)
+    # Its bytes read as source lines are all skipped: an output of nothing.
+    output = pluconv.to_binary(BINARY_SOURCE, force=True, allow_empty=True,
+                               on_diagnostic=seen.append)
     assert output.startswith(b"ZARQ_PX27_BINFILE_V4.01  ")
     assert (seen[0].severity, seen[0].kind) == ("warning", "binary-source")
+
+
+def test_allow_empty_writes_what_converts_to_nothing(tmp_path):
+    skipped = tmp_path / "skipped.txt"
+    skipped.write_bytes(lines(b"1;2;3"))
+    with pytest.raises(pluconv.ReportedError):
+        pluconv.to_binary(skipped, tmp_path / "out.plu")
+    assert not (tmp_path / "out.plu").exists()
+    pluconv.to_binary(skipped, tmp_path / "out.plu", allow_empty=True)
+    assert (tmp_path / "out.plu").read_bytes() == b"ZARQ_PX27_BINFILE_V4.01  "
+    assert pluconv.to_scale_text(lines(b"1;2;3"), allow_empty=True) == b""
 
 
 def test_bytes_convert_to_bytes_only():

@@ -100,6 +100,9 @@ TEST(KitNames, EachResultHasItsText) {
     EXPECT_STREQ(pluconv_result_text(PLUCONV_KIT_COMPLETED), "completed");
     EXPECT_STREQ(pluconv_result_text(PLUCONV_KIT_FILE_FAILED), "a file failed");
     EXPECT_STREQ(pluconv_result_text(PLUCONV_KIT_WRONG_SCALE_TYPE), "wrong scale type");
+    EXPECT_STREQ(pluconv_result_text(PLUCONV_KIT_NOTHING_CONVERTED),
+                 "reported: strict and warned, nothing converted, a check that found something, "
+                 "or a faulty binary file");
     EXPECT_STREQ(pluconv_result_text(PLUCONV_KIT_DIFFERS), "the files differ");
     EXPECT_STREQ(pluconv_result_text(5), "unknown result");
     EXPECT_STREQ(pluconv_result_text(-1), "unknown result");

@@ -5,7 +5,7 @@
 
 #include "base/diagnostics.h"
 
-namespace pluconv::cli {
+namespace pluconv {
 
 // Why a conversion of an input of something gave nothing, after the input's
 // name: "nothing converted: 300 lines skipped, the first at line 1: REASON",
@@ -13,4 +13,4 @@ namespace pluconv::cli {
 std::string NothingConverted(const ConversionSummary& summary,
                              const std::optional<Diagnostic>& firstFinding);
 
-}  // namespace pluconv::cli
+}  // namespace pluconv

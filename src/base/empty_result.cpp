@@ -1,6 +1,6 @@
-#include "empty_result.h"
+#include "base/empty_result.h"
 
-namespace pluconv::cli {
+namespace pluconv {
 namespace {
 
 std::string Lines(std::uint64_t count) {
@@ -24,4 +24,4 @@ std::string NothingConverted(const ConversionSummary& summary,
     return why + Lines(summary.linesRead) + " read";
 }
 
-}  // namespace pluconv::cli
+}  // namespace pluconv
