@@ -1,6 +1,6 @@
 'use strict';
 // The edits of the open file, kept in this browser's IndexedDB so that a
-// reload loses none: {name, hash, size, utf8, edits, file}, the file itself
+// reload loses none: {name, hash, size, encoding, edits, file}, the file itself
 // only up to kKeptFileSize, else null and the page asks for it again. One
 // record at most; forgetKept() leaves nothing of it on the computer.
 
@@ -32,6 +32,12 @@ async function keptTransaction(mode, work) {
     } finally {
         db.close();
     }
+}
+
+// The page's encoding for the kept edits; a record kept before the choice
+// had three ways holds `utf8`, on or off.
+function keptEncoding(kept) {
+    return kept.encoding || (kept.utf8 ? 'utf-8' : 'windows-1251');
 }
 
 function readKept() {

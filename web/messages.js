@@ -400,7 +400,10 @@ const kPageTexts = {
         'drop-hint': "A PLU source text, a spreadsheet's CSV, a binary PLU file or type-0 scale " +
             'text; two binary PLU ' +
             'files are compared.',
-        'utf8': 'Texts are UTF-8 (converted to Windows-1251 for the scale; scale text reads back as UTF-8)',
+        'encoding-choice': "The source's texts:",
+        'encoding-auto': 'found from the file',
+        'encoding-windows-1251': "Windows-1251 (the scale's bytes, as they stand)",
+        'encoding-utf-8': 'UTF-8 (converted to Windows-1251 for the scale; scale text reads back as UTF-8)',
         'starting': 'Starting…',
         'ready': 'Ready: drop or choose a file.',
         'open-files': 'Open files',
@@ -568,7 +571,10 @@ const kPageTexts = {
         'drop-hint': 'Исходный текст PLU, таблица CSV, двоичный файл PLU или текст для весов ' +
             'типа 0; два ' +
             'двоичных файла PLU сравниваются.',
-        'utf8': 'Тексты в UTF-8 (для весов переводятся в Windows-1251; текст для весов читается обратно в UTF-8)',
+        'encoding-choice': 'Тексты исходного файла:',
+        'encoding-auto': 'определить по файлу',
+        'encoding-windows-1251': 'Windows-1251 (байты для весов как есть)',
+        'encoding-utf-8': 'UTF-8 (для весов переводятся в Windows-1251; текст для весов читается обратно в UTF-8)',
         'starting': 'Запуск…',
         'ready': 'Готово: перетащите или выберите файл.',
         'open-files': 'Открыть файлы',

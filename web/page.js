@@ -122,10 +122,10 @@ async function openFiles(files) {
         clear();
         return fail(t('one-or-two'));
     }
-    const utf8 = $('utf8').checked;
+    const encoding = $('encoding').value;
     await busy(t('reading', {names: files.map((f) => f.name)}), async () => {
         if (files.length === 2) return showDiff(await ask({type: 'diff', files}));
-        return showDocument(await ask({type: 'open', file: files[0], utf8}), files);
+        return showDocument(await ask({type: 'open', file: files[0], encoding}), files);
     });
 }
 
@@ -697,7 +697,7 @@ async function keepEdits() {
         } else {
             shown.answer.hash = shown.answer.hash || await ask({type: 'hash'});
             await writeKept({name: shown.name, hash: shown.answer.hash, size: shown.answer.size,
-                utf8: $('utf8').checked, edits: shown.edits, file: shown.files[0]});
+                encoding: $('encoding').value, edits: shown.edits, file: shown.files[0]});
         }
     } catch (error) {
         setStatus(t('not-kept', {reason: error.message}), 'ready');
@@ -736,7 +736,7 @@ async function offerKept() {
     }
     if (!kept) return;
     if (kept.file) {
-        $('utf8').checked = kept.utf8;
+        $('encoding').value = keptEncoding(kept);
         return openFiles([new File([kept.file], kept.name)]);
     }
     $('kept-text').textContent = t('kept-ask', {name: kept.name, count: kept.edits.length});
@@ -761,7 +761,7 @@ $('file-input').onchange = () => {
     openFiles([...$('file-input').files]);
     $('file-input').value = '';
 };
-$('utf8').onchange = () => {
+$('encoding').onchange = () => {
     if (shown && shown.files && shown.kind !== 'binary') openFiles(shown.files);
 };
 $('target').onchange = () => check($('target').value);

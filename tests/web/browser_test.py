@@ -332,23 +332,51 @@ class PageTest(unittest.TestCase):
             "const e = document.activeElement;"
             "return e.closest('ol') ? e.closest('ol').id : e.id;")
 
+    def choose_encoding(self, value):
+        """Picks the source's encoding; the open file is read again."""
+        self.act(lambda: Select(self.driver.find_element(By.ID, "encoding"))
+                 .select_by_value(value))
+
     def test_utf8_source(self):
         example = pathlib.Path(ARGS.examples) / "articles.txt"
         source = self.write("articles-utf8.txt", example.read_bytes().decode("cp1251").encode())
         first_text = expected_rows(example.read_bytes())[1][2]
-        self.pick(source)
-        self.assertNotEqual(self.table()[1][3], first_text)
-        # The option reads the open file again.
-        checkbox = self.driver.find_element(By.ID, "utf8")
-        self.act(checkbox.click)
+        self.driver.execute_script(
+            "document.getElementById('encoding').value = 'windows-1251'")
         try:
+            self.pick(source)
+            self.assertNotEqual(self.table()[1][3], first_text)
+            # The option reads the open file again.
+            self.choose_encoding("utf-8")
             self.assertEqual(self.table()[1][3], first_text)
             name, data = self.download("binary")
             self.assertEqual(data, self.tool_output("to-binary", "--encoding", "utf-8",
                                                     source=source))
             self.assertEqual(data, self.tool_output("to-binary", source=example))
         finally:
-            self.act(checkbox.click)
+            self.choose_encoding("auto")
+
+    def test_utf8_source_found_by_default(self):
+        lines = ["1,4600000000042,1,9.99,2,5,0,0,0,250,1,0,1,Apples",
+                 "2,4600000000059,1,9.99,2,5,0,0,0,250,1,0,1,Груши"]
+        source = self.write("found-utf8.txt", "\r\n".join(lines).encode() + b"\r\n")
+        self.drop(source)
+        self.assertEqual(self.diagnostics(), [
+            "2:44: note: the source is UTF-8, as this line shows: its texts are converted to "
+            "Windows-1251 (--encoding windows-1251 keeps the bytes as they stand)"])
+        self.assertEqual(self.diagnostics(), self.check_lines(source))
+        self.assertEqual(self.table()[1][3], "Груши")
+        name, data = self.download("binary")
+        self.assertEqual(data, self.tool_output("to-binary", source=source))
+        self.assertIn("Груши".encode("cp1251"), data)
+        # An edit is written in the encoding found.
+        try:
+            self.edit(1, "text", "Груши Вильямс")
+            edited = "\r\n".join(lines).replace("Груши", "Груши Вильямс").encode() + b"\r\n"
+            self.assertEqual(self.download("source")[1], edited)
+            self.forget()
+        finally:
+            self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
 
     def test_russian_locale_spreadsheet(self):
         sheet = self.write("ru-export.csv", "\ufeff".encode() + "\r\n".join([
@@ -643,8 +671,8 @@ class PageTest(unittest.TestCase):
         lines = ["1,4600000000042,1,9.99,2,5,0,0,0,250,1,0,1,Яблоки",
                  "2,4600000000059,1,9.99,2,5,0,0,0,250,1,0,1,Груши"]
         source = self.write("utf8-shop.txt", "\r\n".join(lines).encode() + b"\r\n")
-        utf8 = "document.getElementById('utf8').checked = arguments[0]"
-        self.driver.execute_script(utf8, True)
+        utf8 = "document.getElementById('encoding').value = arguments[0]"
+        self.driver.execute_script(utf8, "utf-8")
         try:
             self.pick(source)
             # A text in UTF-8 is cut by its Windows-1251 bytes, and kept in UTF-8.
@@ -661,7 +689,7 @@ class PageTest(unittest.TestCase):
             self.forget()
         finally:
             self.driver.execute_script("indexedDB.deleteDatabase('pluconv')")
-            self.driver.execute_script(utf8, False)
+            self.driver.execute_script(utf8, "auto")
 
     def test_edits_of_a_file_too_large_to_keep(self):
         big = self.files / "big.txt"

@@ -81,6 +81,13 @@ val DiagnosticRecord(const Diagnostic& d) {
     return record;
 }
 
+// The page's names: "auto" for the forward conversions alone, which find
+// it from the source; the rest are given what a conversion decided.
+SourceEncoding EncodingOf(const std::string& name) {
+    if (name == "auto") return SourceEncoding::kAuto;
+    return name == "utf-8" ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
+}
+
 WebConversion ConversionNamed(const std::string& name) {
     if (name == "to-scale-text-0") return WebConversion::kToScaleText0;
     if (name == "to-scale-text-1") return WebConversion::kToScaleText1;
@@ -88,16 +95,17 @@ WebConversion ConversionNamed(const std::string& name) {
     return WebConversion::kToBinary;
 }
 
-// {result, diagnostics: [...], counts: {note, warning, error, total}, summary: {...}}
+// {result, diagnostics: [...], counts: {note, warning, error, total}, summary: {...},
+// utf8Recognised}
 // A spreadsheet's CSV is read with its separator and decimal comma found
 // from the file.
 val Convert(const std::string& conversion, const std::string& inputPath,
-            const std::string& outputPath, bool utf8, double limit, bool spreadsheet) {
+            const std::string& outputPath, const std::string& encoding, double limit,
+            bool spreadsheet) {
     DiagnosticCollector collector(static_cast<std::size_t>(limit));
     const int result =
-        RunConversion(ConversionNamed(conversion), inputPath, outputPath,
-                      utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kBytes, collector,
-                      spreadsheet ? SourceFormat::kCsv : SourceFormat::kSourceText);
+        RunConversion(ConversionNamed(conversion), inputPath, outputPath, EncodingOf(encoding),
+                      collector, spreadsheet ? SourceFormat::kCsv : SourceFormat::kSourceText);
     val counts = val::object();
     counts.set("note", Number(collector.Count(Severity::kNote)));
     counts.set("warning", Number(collector.Count(Severity::kWarning)));
@@ -115,6 +123,7 @@ val Convert(const std::string& conversion, const std::string& inputPath,
     report.set("diagnostics", ArrayOf(collector.Kept(), DiagnosticRecord));
     report.set("counts", counts);
     report.set("summary", summary);
+    report.set("utf8Recognised", collector.Utf8Recognised());
     return report;
 }
 
@@ -324,7 +333,8 @@ val CheckScaleTextFile(const std::string& path, double limit) {
 
 // {before, marked, after}: the line split around the byte at `column`
 // (with the rest of its character in UTF-8), or null past the end.
-val LineAt(const std::string& path, double number, double column, bool utf8) {
+val LineAt(const std::string& path, double number, double column, const std::string& encoding) {
+    const bool utf8 = EncodingOf(encoding) == SourceEncoding::kUtf8;
     const std::optional<std::string> line = SourceLineAt(path, static_cast<std::uint64_t>(number));
     if (!line) return val::null();
     const std::string_view bytes = *line;
@@ -348,10 +358,6 @@ EditedField FieldNamed(const std::string& name) {
     return name == "text" ? EditedField::kText : EditedField::kPrice;
 }
 
-SourceEncoding EncodingOf(bool utf8) {
-    return utf8 ? SourceEncoding::kUtf8 : SourceEncoding::kBytes;
-}
-
 // {refusal, character, accepted, applied, price, text, diagnostics: [...]}
 val EditRecord(const EditCheck& check, bool applied) {
     const std::string_view text =
@@ -367,17 +373,19 @@ val EditRecord(const EditCheck& check, bool applied) {
     return record;
 }
 
-val CheckFieldEdit(const std::string& field, const std::string& value, bool commaAllowed, bool utf8,
-                   const std::string& scratchPath) {
+val CheckFieldEdit(const std::string& field, const std::string& value, bool commaAllowed,
+                   const std::string& encoding, const std::string& scratchPath) {
     return EditRecord(
-        CheckEdit(FieldNamed(field), value, commaAllowed, EncodingOf(utf8), scratchPath), false);
+        CheckEdit(FieldNamed(field), value, commaAllowed, EncodingOf(encoding), scratchPath),
+        false);
 }
 
 // Checks the edit as CheckFieldEdit does, and makes it when it is accepted.
 val EditSource(const std::string& path, double line, const std::string& field,
-               const std::string& value, bool utf8, const std::string& scratchPath) {
+               const std::string& value, const std::string& encoding,
+               const std::string& scratchPath) {
     const EditCheck check =
-        CheckEdit(FieldNamed(field), value, false, EncodingOf(utf8), scratchPath);
+        CheckEdit(FieldNamed(field), value, false, EncodingOf(encoding), scratchPath);
     return EditRecord(check,
                       check.accepted && EditSourceFile(path, static_cast<std::uint64_t>(line),
                                                        FieldNamed(field), check.sourceBytes));
@@ -392,8 +400,8 @@ val EditBinary(const std::string& path, double offset, const std::string& field,
                                                          FieldNamed(field), check));
 }
 
-val RowLines(const std::string& path, bool utf8) {
-    return ArrayOf(SourceRowLines(path, EncodingOf(utf8)), Number<std::uint64_t>);
+val RowLines(const std::string& path, const std::string& encoding) {
+    return ArrayOf(SourceRowLines(path, EncodingOf(encoding)), Number<std::uint64_t>);
 }
 
 }  // namespace

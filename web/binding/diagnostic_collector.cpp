@@ -5,6 +5,7 @@ namespace pluconv::web {
 void DiagnosticCollector::Report(const Diagnostic& diagnostic) {
     ++counts_[static_cast<std::size_t>(SeverityOf(diagnostic.kind))];
     ++total_;
+    utf8Recognised_ = utf8Recognised_ || diagnostic.kind == DiagnosticKind::kUtf8Recognised;
     if (kept_.size() < limit_) kept_.push_back(diagnostic);
 }
 

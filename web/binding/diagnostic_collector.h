@@ -23,12 +23,16 @@ public:
     std::uint64_t Count(Severity severity) const;
     std::uint64_t Total() const { return total_; }
     const ConversionSummary& Summary() const { return summary_; }
+    // Whether a conversion asked to find the encoding took the source as
+    // UTF-8: what reads the source's lines afterwards must do the same.
+    bool Utf8Recognised() const { return utf8Recognised_; }
 
 private:
     std::size_t limit_;
     std::vector<Diagnostic> kept_;
     std::array<std::uint64_t, 3> counts_{};  // by Severity
     std::uint64_t total_ = 0;
+    bool utf8Recognised_ = false;
     ConversionSummary summary_;
 };
 

@@ -28,8 +28,10 @@ const kDownloads = {
 const refusal = (key, values = {}) => Object.assign(new Error(key), {values});
 
 let modulePromise = null;
-// {kind, utf8, table, path, edits: [{row, field, value}], rowLines}: `path`
-// is the file as it stands, the dropped one until it is edited.
+// {kind, choice, encoding, table, path, edits: [{row, field, value}], rowLines}:
+// `path` is the file as it stands, the dropped one until it is edited;
+// `choice` the page's encoding, "auto" among them, and `encoding` a definite
+// one, what the conversion of the dropped file took it as.
 let opened = null;
 let mounted = false;
 
@@ -78,6 +80,20 @@ async function hash(m) {
     return ['fnv1a:' + value.toString(16)];
 }
 
+// What a conversion asked for `choice` took the source as, by its `report`:
+// Windows-1251 when "auto" found nothing to tell.
+function decided(choice, report) {
+    if (choice !== 'auto') return choice;
+    return report && report.utf8Recognised ? 'utf-8' : 'windows-1251';
+}
+
+// The encoding a forward conversion reads the file at `path` with: the
+// dropped file as the page chose, so that "auto" finds it and tells so; the
+// edited copy, whose edits are written in it, as that was decided.
+function encodingOf(path) {
+    return path === kPaths.input ? opened.choice : opened.encoding;
+}
+
 function tableOf(m, path) {
     closeTable();
     opened.table = new m.BinaryTable(path, kIssueLimit);
@@ -86,20 +102,21 @@ function tableOf(m, path) {
 
 // What the page shows of the file as it stands, edits made.
 function describe(m) {
-    const {kind, utf8, path} = opened;
+    const {kind, encoding, path} = opened;
+    const forward = encodingOf(path);
     const answer = {kind};
     const sheet = kind === 'spreadsheet';
     if (kind === 'source' || sheet) {
-        answer.report = m.convert('to-binary', path, kPaths.table, utf8, kIssueLimit, sheet);
+        answer.report = m.convert('to-binary', path, kPaths.table, forward, kIssueLimit, sheet);
         answer.table = tableOf(m, kPaths.table);
         // What each scale-text download is made with, for its button.
         answer.targets = {};
         for (const what of ['scale-text-0', 'scale-text-1'])
-            answer.targets[what] = m.convert(kDownloads[what], path, '', utf8, 0, sheet);
+            answer.targets[what] = m.convert(kDownloads[what], path, '', forward, 0, sheet);
     } else if (kind === 'scale-text-0') {
         answer.check = m.checkScaleText(path, kIssueLimit);
-        answer.report = m.convert('from-scale-text', path, kPaths.source, utf8, 0, false);
-        m.convert('to-binary', kPaths.source, kPaths.table, utf8, 0, false);
+        answer.report = m.convert('from-scale-text', path, kPaths.source, encoding, 0, false);
+        m.convert('to-binary', kPaths.source, kPaths.table, encoding, 0, false);
         answer.table = tableOf(m, kPaths.table);
     } else if (kind === 'binary') {
         answer.table = tableOf(m, path);
@@ -108,13 +125,15 @@ function describe(m) {
     return answer;
 }
 
-async function open(m, {file, utf8}) {
+async function open(m, {file, encoding}) {
     close(m);
     const started = performance.now();
     mountFiles(m, [file]);
     const kind = m.kindOfFile(kPaths.input);
-    opened = {kind, utf8, table: null, path: kPaths.input, edits: [], rowLines: null};
+    opened = {kind, choice: encoding, encoding: decided(encoding, null), table: null,
+        path: kPaths.input, edits: [], rowLines: null};
     const answer = describe(m);
+    opened.encoding = decided(encoding, answer.report);
     Object.assign(answer, {name: file.name, size: file.size,
         editable: kind === 'source' || kind === 'binary'});
     answer.seconds = (performance.now() - started) / 1000;
@@ -131,9 +150,9 @@ function applyEdit(m, {row, field, value}) {
         if (opened.kind === 'binary') tableOf(m, opened.path);
     }
     if (opened.kind === 'source') {
-        opened.rowLines = opened.rowLines || m.rowLines(opened.path, opened.utf8);
+        opened.rowLines = opened.rowLines || m.rowLines(opened.path, opened.encoding);
         if (!(row < opened.rowLines.length)) return {applied: false};
-        return m.editSource(opened.path, opened.rowLines[row], field, value, opened.utf8,
+        return m.editSource(opened.path, opened.rowLines[row], field, value, opened.encoding,
             kEditScratch);
     }
     const [record] = opened.table.rows(row, 1);
@@ -145,7 +164,7 @@ function applyEdit(m, {row, field, value}) {
 }
 
 function checkEdit(m, {field, value}) {
-    return [m.checkEdit(field, value, opened.kind === 'binary', opened.utf8, kEditScratch)];
+    return [m.checkEdit(field, value, opened.kind === 'binary', opened.encoding, kEditScratch)];
 }
 
 function edit(m, request) {
@@ -177,7 +196,8 @@ function changes(m) {
     let before = kPaths.input;
     let after = opened.path;
     if (opened.kind === 'source') {
-        m.convert('to-binary', kPaths.input, kPaths.originalTable, opened.utf8, 0, false);
+        m.convert('to-binary', kPaths.input, kPaths.originalTable, encodingOf(kPaths.input), 0,
+            false);
         before = kPaths.originalTable;
         after = kPaths.table;
     }
@@ -199,7 +219,7 @@ async function diff(m, {files}) {
 }
 
 function check(m, {conversion}) {
-    return [m.convert(conversion, opened.path, '', opened.utf8, kIssueLimit,
+    return [m.convert(conversion, opened.path, '', encodingOf(opened.path), kIssueLimit,
         opened.kind === 'spreadsheet')];
 }
 
@@ -220,9 +240,9 @@ function download(m, {what, dialect}) {
         path = opened.path;
     } else if (what in kDownloads) {
         // The source text of a binary file is Windows-1251, as its records are.
-        const utf8 = opened.utf8 && !fromBinary;
+        const encoding = fromBinary ? 'windows-1251' : encodingOf(opened.path);
         const report = m.convert(kDownloads[what], fromBinary ? kPaths.source : opened.path,
-            kPaths.output, utf8, 0, opened.kind === 'spreadsheet');
+            kPaths.output, encoding, 0, opened.kind === 'spreadsheet');
         if (report.result !== 0) throw refusal('conversion-failed', {result: report.result});
         path = kPaths.output;
     } else if (what === 'spreadsheet') {
@@ -250,7 +270,7 @@ const kRequests = {
     hash,
     rows: (m, {first, count}) => [opened.table.rows(first, count)],
     rowAt: (m, {offset}) => [opened.table.rowAt(offset)],
-    line: (m, {line, column}) => [m.lineAt(opened.path, line, column, opened.utf8)],
+    line: (m, {line, column}) => [m.lineAt(opened.path, line, column, opened.encoding)],
 };
 
 async function answer({id, request}) {
