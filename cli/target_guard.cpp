@@ -28,18 +28,6 @@ const char* ReaderOf(FileKind kind) {
     return "";
 }
 
-const char* KindName(WrittenKind kind) {
-    switch (kind) {
-        case WrittenKind::kBinary:
-            return "a binary PLU file";
-        case WrittenKind::kScaleText:
-            return "scale text";
-        case WrittenKind::kSource:
-            return "PLU source text";
-    }
-    return "";
-}
-
 // The first bytes of a file that are looked at, as many as it has; none when
 // it cannot be read.
 std::string Head(const std::string& path) {
@@ -89,7 +77,7 @@ std::optional<std::string> InputKindRefusal(const std::string& name, std::string
 
 std::string TargetKindCheck::Refusal(std::string_view head) const {
     if (head.empty() || CouldBegin(kind_, head)) return {};
-    return std::string("not replaced: it does not look like ") + KindName(kind_) +
+    return std::string("not replaced: it does not look like ") + WrittenKindName(kind_) +
            " (--force replaces it)";
 }
 

@@ -142,6 +142,18 @@ std::string_view NotTextSignature(std::string_view head) {
     return {};
 }
 
+const char* WrittenKindName(WrittenKind kind) {
+    switch (kind) {
+        case WrittenKind::kBinary:
+            return "a binary PLU file";
+        case WrittenKind::kScaleText:
+            return "scale text";
+        case WrittenKind::kSource:
+            return "PLU source text";
+    }
+    return "";
+}
+
 const char* FileKindName(FileKind kind) {
     switch (kind) {
         case FileKind::kSource:

@@ -39,6 +39,9 @@ const char* FileKindName(FileKind kind);
 // The kinds the tool writes, for whether an existing file may be replaced.
 enum class WrittenKind { kBinary, kScaleText, kSource };
 
+// "a binary PLU file", "scale text", "PLU source text".
+const char* WrittenKindName(WrittenKind kind);
+
 // Whether `head` could begin a file of that kind: the magic, a first line
 // starting "0002" or REPEAT_TRS, or one of 13 commas or more, or a command
 // or stop line.

@@ -23,18 +23,6 @@ WrittenKind KindWritten(int conversion) {
     }
 }
 
-const char* NameOf(WrittenKind kind) {
-    switch (kind) {
-        case WrittenKind::kBinary:
-            return "a binary PLU file";
-        case WrittenKind::kScaleText:
-            return "scale text";
-        case WrittenKind::kSource:
-            return "PLU source text";
-    }
-    return "";
-}
-
 // The first bytes of a regular file; none of a FIFO or a device, whose
 // bytes read ahead would be gone, nor of a file that cannot be read.
 std::string HeadOf(const char* path) {
@@ -79,7 +67,7 @@ std::string ReplaceRefusalOf(const char* path, int conversion) {
     const WrittenKind kind = KindWritten(conversion);
     const std::string head = HeadOf(path);
     if (head.empty() || CouldBegin(kind, head)) return {};
-    return std::string("not replaced: it does not look like ") + NameOf(kind) +
+    return std::string("not replaced: it does not look like ") + WrittenKindName(kind) +
            " (force replaces it)";
 }
 
