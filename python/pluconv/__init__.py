@@ -124,7 +124,7 @@ class Difference:
 
 def version() -> str:
     """The kit library's version, "1.1.0"."""
-    number = _kit.library.pluconv_version()
+    number = _kit.lib.pluconv_version()
     return "%d.%d.%d" % (number // 10000, number // 100 % 100, number % 100)
 
 
@@ -226,19 +226,19 @@ def _convert(conversion: int, scale_type: int, source: Source,
     if output is not None:
         if isinstance(source, (bytes, bytearray)):
             raise TypeError("an output path needs a source path; bytes convert to bytes")
-        call.finish(_kit.library.pluconv_convert(options, _path(source), _path(output), error))
+        call.finish(_kit.lib.pluconv_convert(options, _path(source), _path(output), error))
         return None
     data = source if isinstance(source, (bytes, bytearray)) else _read(source)
     result_bytes = ctypes.c_void_p()
     size = ctypes.c_size_t()
-    result = _kit.library.pluconv_convert_buffer(options, bytes(data), len(data),
+    result = _kit.lib.pluconv_convert_buffer(options, bytes(data), len(data),
                                                  ctypes.byref(result_bytes), ctypes.byref(size),
                                                  error)
     try:
         call.finish(result)
         return ctypes.string_at(result_bytes.value, size.value) if size.value else b""
     finally:
-        _kit.library.pluconv_free(result_bytes)
+        _kit.lib.pluconv_free(result_bytes)
 
 
 def _read(path: Union[str, "os.PathLike[str]"]) -> bytes:
@@ -293,9 +293,9 @@ def check(source: Source, *, target: Union[str, int] = "binary", input_format: s
     options = ctypes.byref(call.options)
     error = ctypes.byref(call.error)
     if isinstance(source, (bytes, bytearray)):
-        result = _kit.library.pluconv_check_buffer(options, bytes(source), len(source), error)
+        result = _kit.lib.pluconv_check_buffer(options, bytes(source), len(source), error)
     else:
-        result = _kit.library.pluconv_check(options, _path(source), error)
+        result = _kit.lib.pluconv_check(options, _path(source), error)
     call.finish(result, (_kit.COMPLETED, _kit.REPORTED))
     return call.diagnostics
 
@@ -308,10 +308,10 @@ def read_binary(source: Source, *,
     `on_diagnostic` is told the content that a conversion never writes."""
     call = _Call(_kit.TO_BINARY, 0, "windows-1251", on_diagnostic=on_diagnostic)
     if isinstance(source, (bytes, bytearray)):
-        handle = _kit.library.pluconv_binary_open_buffer(
+        handle = _kit.lib.pluconv_binary_open_buffer(
             ctypes.byref(call.options), bytes(source), len(source), ctypes.byref(call.error))
     else:
-        handle = _kit.library.pluconv_binary_open(ctypes.byref(call.options), _path(source),
+        handle = _kit.lib.pluconv_binary_open(ctypes.byref(call.options), _path(source),
                                                   ctypes.byref(call.error))
     if not handle:
         _raise(call.error)
@@ -321,14 +321,14 @@ def read_binary(source: Source, *,
 def _records(handle, call: _Call) -> Iterator[Union[PluRecord, Command]]:
     record = _kit.Record()
     try:
-        while _kit.library.pluconv_binary_next(handle, ctypes.byref(record),
+        while _kit.lib.pluconv_binary_next(handle, ctypes.byref(record),
                                                ctypes.byref(call.error)):
             if call.raised is not None:
                 raise call.raised
             yield _record(record)
-        call.finish(_kit.library.pluconv_binary_result(handle))
+        call.finish(_kit.lib.pluconv_binary_result(handle))
     finally:
-        _kit.library.pluconv_binary_close(handle)
+        _kit.lib.pluconv_binary_close(handle)
 
 
 def diff(a: Source, b: Source, *,
@@ -339,7 +339,7 @@ def diff(a: Source, b: Source, *,
 
     def take(pointer, _user) -> None:
         d = pointer.contents
-        fields = tuple(_text(_kit.library.pluconv_field_name(n)) for n in range(_kit.FIELD_COUNT)
+        fields = tuple(_text(_kit.lib.pluconv_field_name(n)) for n in range(_kit.FIELD_COUNT)
                        if d.fields & (1 << n))
         found.append(Difference(_kit.DIFFERENCE_KINDS[d.kind], d.stretch, d.pluno, d.occurrence,
                                 fields, _record(d.a.contents) if d.a else None,
@@ -350,11 +350,11 @@ def diff(a: Source, b: Source, *,
     options = ctypes.byref(call.options)
     error = ctypes.byref(call.error)
     if isinstance(a, (bytes, bytearray)) and isinstance(b, (bytes, bytearray)):
-        result = _kit.library.pluconv_diff_buffer(options, bytes(a), len(a), bytes(b), len(b),
+        result = _kit.lib.pluconv_diff_buffer(options, bytes(a), len(a), bytes(b), len(b),
                                                   callback, None, error)
     elif isinstance(a, (bytes, bytearray)) or isinstance(b, (bytes, bytearray)):
         raise TypeError("diff takes two paths or two bytes")
     else:
-        result = _kit.library.pluconv_diff(options, _path(a), _path(b), callback, None, error)
+        result = _kit.lib.pluconv_diff(options, _path(a), _path(b), callback, None, error)
     call.finish(result, (_kit.COMPLETED, _kit.DIFFERS))
     return found

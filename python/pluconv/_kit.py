@@ -136,4 +136,4 @@ def _load() -> ctypes.CDLL:
 
 
 # Loaded once, as the package is imported.
-library = _load()
+lib = _load()

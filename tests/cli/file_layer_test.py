@@ -358,7 +358,8 @@ NOBODY = 65534
 
 
 class SharedDirectoryTest(FileLayerTest):
-    """Links in a sticky directory that everyone may write, as /tmp: root's
+    """Links in a sticky directory that everyone may write, as the system's
+    directory for temporary files is: root's
     files behind another user's link stay as they were."""
 
     def setUp(self):

@@ -31,7 +31,7 @@ def elf_exports(nm, library):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--header", required=True)
-    parser.add_argument("--library", required=True)
+    parser.add_argument("--library", dest="shared_object", required=True)
     parser.add_argument("--nm")
     parser.add_argument("--objdump")
     options = parser.parse_args()
@@ -41,9 +41,9 @@ def main():
     if len(expected) < 10:
         problems.append("the header's declarations were not found: %s" % expected)
     if options.nm:
-        found = elf_exports(options.nm, options.library)
+        found = elf_exports(options.nm, options.shared_object)
     else:
-        headers = private_headers(options.objdump, options.library)
+        headers = private_headers(options.objdump, options.shared_object)
         found = sorted(name for _, name in exports(headers))
         foreign = sorted(set(dll.lower() for dll in imports(headers)) - SYSTEM_DLLS)
         if foreign:
@@ -56,7 +56,7 @@ def main():
         print(problem)
     if not problems:
         print("%s exports the %d functions of the header:\n%s"
-              % (options.library, len(found), "\n".join(found)))
+              % (options.shared_object, len(found), "\n".join(found)))
     return 1 if problems else 0
 
 

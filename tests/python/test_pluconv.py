@@ -378,12 +378,12 @@ def test_a_thread_pool_converts_many_files_at_once(tmp_path):
 
 
 def test_the_library_next_to_the_package_comes_before_the_systems(tmp_path):
-    library = pathlib.Path(pluconv._kit.library._name)
+    library = pathlib.Path(pluconv._kit.lib._name)
     package = tmp_path / "pluconv"
     shutil.copytree(pathlib.Path(pluconv.__file__).parent, package)
     shutil.copy(library if library.is_absolute() else _found(library), package)
     env = {k: v for k, v in os.environ.items() if k not in ("LD_LIBRARY_PATH", "PYTHONPATH")}
-    run = subprocess.run([sys.executable, "-c", "import pluconv; print(pluconv._kit.library._name)"],
+    run = subprocess.run([sys.executable, "-c", "import pluconv; print(pluconv._kit.lib._name)"],
                          cwd=tmp_path, env=env, capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
     assert run.stdout.strip() == str(package / "libpluconv-kit.so.1")
