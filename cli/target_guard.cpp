@@ -1,6 +1,7 @@
 #include "target_guard.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "console.h"
 #include "io/input_file.h"
@@ -29,19 +30,17 @@ const char* ReaderOf(FileKind kind) {
 }
 
 // The first bytes of a file that are looked at, as many as it has; none when
-// it cannot be read.
+// it cannot be read. The buffer is not zeroed first: for a small file that
+// would cost more than reading it.
 std::string Head(const std::string& path) {
     constexpr std::size_t size = kSniffedLength;
     InputFile file;
-    std::string head(size, '\0');
+    if (!file.Open(path.c_str(), platform::PathEncoding::kUtf8)) return {};
+    const std::unique_ptr<char[]> head(new char[size]);
     std::size_t got = 0;
-    if (file.Open(path.c_str(), platform::PathEncoding::kUtf8)) {
-        std::ptrdiff_t n = 1;
-        while (got < size && (n = file.Read(head.data() + got, size - got)) > 0)
-            got += static_cast<std::size_t>(n);
-    }
-    head.resize(got);
-    return head;
+    for (std::ptrdiff_t n = 1; got < size && (n = file.Read(head.get() + got, size - got)) > 0;)
+        got += static_cast<std::size_t>(n);
+    return std::string(head.get(), got);
 }
 
 }  // namespace
