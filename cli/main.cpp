@@ -341,8 +341,13 @@ void DefineCommandLine(CLI::App& app, int& exitStatus, std::string_view named = 
         });
     add(kCheckCommand, AddCheckOptions);
     add(kDumpCommand, AddDumpOptions);
-    // After the sub-commands, which would each take a copy of it.
-    app.footer(HelpFooter());
+    // After the sub-commands, which would each take a copy of it; written only
+    // when help is shown. CLI11 puts a line end after what the function gives.
+    app.footer([] {
+        std::string footer = HelpFooter();
+        footer.pop_back();
+        return footer;
+    });
 }
 
 // What the build asks for, not a user: "--completion SHELL" and "--manual"
