@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <span>
 
 #include "article/d_command.h"
@@ -18,12 +19,13 @@ public:
 
     // The record is filled straight into the output's buffer.
     void AddRecord(const PluFields& fields) {
-        // A block takes room for eight records and gives back what it leaves empty.
-        if (pending_ == 0) block_ = out_.Extend(kFullBlockSize);
-        FillPluRecord(fields,
-                      std::span<char, kPluRecordSize>(
-                          block_ + kBlockHeaderSize + pending_ * kPluRecordSize, kPluRecordSize));
-        if (++pending_ == kRecordsPerBlock) WritePending();
+        FillPluRecord(fields, std::span<char, kPluRecordSize>(NextRecord(), kPluRecordSize));
+        RecordAdded();
+    }
+    // A record filled elsewhere.
+    void AddFilledRecord(const PluRecord& record) {
+        std::memcpy(NextRecord(), record.bytes.data(), kPluRecordSize);
+        RecordAdded();
     }
     // Writes the pending PLU block first, so the file keeps the source order.
     void AddCommand(const DCommand& command);
@@ -32,6 +34,15 @@ public:
 private:
     static constexpr std::size_t kFullBlockSize =
         kBlockHeaderSize + kRecordsPerBlock * kPluRecordSize;
+
+    // A block takes room for eight records and gives back what it leaves empty.
+    char* NextRecord() {
+        if (pending_ == 0) block_ = out_.Extend(kFullBlockSize);
+        return block_ + kBlockHeaderSize + pending_ * kPluRecordSize;
+    }
+    void RecordAdded() {
+        if (++pending_ == kRecordsPerBlock) WritePending();
+    }
 
     OutputFile& out_;
     char* block_ = nullptr;  // the pending block, in the output's buffer

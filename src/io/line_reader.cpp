@@ -62,6 +62,7 @@ bool LineReader::Refill() {
     if (n == 0) atEnd_ = true;
     filledLastRead_ = static_cast<std::size_t>(n) == asked;
     end_ += static_cast<std::size_t>(n);
+    bytesRead_ += static_cast<std::uint64_t>(n);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <semaphore.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <new>
@@ -17,6 +18,10 @@ bool StartThread(void (*)(void*), void*, ThreadHandle&) {
 }
 
 void JoinThread(ThreadHandle) {}
+
+unsigned ProcessorCount() {
+    return 1;
+}
 
 #else
 
@@ -59,6 +64,11 @@ bool StartThread(void (*work)(void*), void* context, ThreadHandle& thread) {
 
 void JoinThread(ThreadHandle thread) {
     pthread_join(static_cast<pthread_t>(thread), nullptr);
+}
+
+unsigned ProcessorCount() {
+    const long count = sysconf(_SC_NPROCESSORS_ONLN);
+    return count < 1 ? 1 : static_cast<unsigned>(count);
 }
 
 #endif
