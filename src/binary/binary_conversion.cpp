@@ -1,6 +1,8 @@
 #include "binary/binary_conversion.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "article/d_command.h"
 #include "binary/binary_plu_writer.h"
@@ -40,7 +42,7 @@ public:
     void FromLines() {
         const ParallelParsing& parallel = conversion_.options.parallel;
         for (SourceLine read; !Stopped() && reader_.Next(read);) {
-            if (!Convert(checks_.Begin(read), nullptr)) break;
+            if (!Convert(checks_.Begin(read))) break;
             if (reader_.BytesRead() >= parallel.fromBytes && checks_.TextsAreBytes()) {
                 FromLinesInParallel(parallel.threads);
                 break;
@@ -52,9 +54,8 @@ public:
 private:
     bool Stopped() const { return conversion_.diagnostics.Stopped(); }
 
-    // Converts the next line: false when it ends the input. A common line
-    // `parsed` ahead is taken as it was read while its texts are bytes.
-    bool Convert(std::string_view line, const ParsedLine* parsed) {
+    // Converts the next line: false when it ends the input.
+    bool Convert(std::string_view line) {
         const BinaryLineKind kind = ClassifyForBinary(line);
         if (kind == BinaryLineKind::kEndOfInput) {
             checks_.EndOfInput(line);
@@ -66,46 +67,68 @@ private:
             writer_.AddCommand(command);
             return true;
         }
-        if (parsed != nullptr && parsed->common && checks_.TextsAreBytes() &&
-            checks_.TakeCommon(parsed->pluno)) {
-            writer_.AddFilledRecord(parsed->record);
-            return true;
-        }
         if (checks_.ScanArticle<kTolerantScan>(line, fields_)) writer_.AddRecord(fields_);
         return true;
     }
 
-    // The rest of the lines, those whole in the reader's buffer read on a
-    // pool's threads a buffer at a time, and the others in their turn. Runs
-    // as before when no thread starts.
+    // The rest of the lines: those whole in the reader's buffer read ahead
+    // on a pool's threads, a batch while the one before is converted here,
+    // and the others in their turn. Runs as before when no thread starts.
     void FromLinesInParallel(unsigned threads) {
         if (threads == 0)
             threads = std::min(platform::ProcessorCount(), WorkerPool::kMaxHelpers + 1);
+        // The batches outlive the pool, whose threads may be reading one.
+        std::array<ParsedLines, 2> batches;
         WorkerPool pool;
         if (threads < 2 || pool.Start(threads - 1) == 0) return FromLinesInTurn();
-        ParsedLines parsed;
+        reader_.ReadInLargeParts();
+        std::size_t current = 0;
+        bool parsing = false;  // batches[current] is begun
         while (!Stopped() && checks_.TextsAreBytes()) {
-            const std::size_t count = parsed.Collect(reader_);
-            if (count == 0) {
-                SourceLine read;
-                if (!reader_.Next(read) || !Convert(checks_.Begin(read), nullptr)) return;
-                continue;
+            ParsedLines& batch = batches[current];
+            if (!parsing) {
+                if (batch.Collect(reader_, reader_.Position()) == 0) {
+                    // A line the buffer does not hold whole, or none left.
+                    SourceLine read;
+                    if (!reader_.Next(read) || !Convert(checks_.Begin(read))) return;
+                    continue;
+                }
+                batch.Parse(pool, checks_);
             }
-            parsed.Parse(pool, checks_);
-            for (std::size_t i = 0; i < count; ++i) {
-                if (Stopped()) return;
-                reader_.Pass(parsed.Next(i));
-                if (!Convert(checks_.Begin({parsed.Text(i), true}), &parsed.Parsed(i))) return;
-            }
+            pool.Wait();
+            ParsedLines& next = batches[1 - current];
+            const std::optional<std::size_t> after = batch.After();
+            parsing = after && next.Collect(reader_, *after) > 0;
+            if (parsing) next.Parse(pool, checks_);
+            if (!ConvertParsed(batch)) return;
+            current = 1 - current;
         }
         pool.Stop();
-        return FromLinesInTurn();
+        FromLinesInTurn();
+    }
+
+    // Converts a batch's lines in their turn, a common line as it was read
+    // while the texts are bytes: false when one ended the input or the
+    // conversion was stopped.
+    bool ConvertParsed(const ParsedLines& batch) {
+        for (std::size_t i = 0; i < batch.Count(); ++i) {
+            if (Stopped()) return false;
+            reader_.Pass(batch.Next(i));
+            const std::string_view line = checks_.Begin({batch.Text(i), true});
+            const ParsedLine& parsed = batch.Parsed(i);
+            if (parsed.common && checks_.TextsAreBytes() && checks_.TakeCommon(parsed.pluno)) {
+                writer_.AddFilledRecord(parsed.record);
+                continue;
+            }
+            if (!Convert(line)) return false;
+        }
+        return true;
     }
 
     // The rest of the lines on this thread alone.
     void FromLinesInTurn() {
         for (SourceLine read; !Stopped() && reader_.Next(read);)
-            if (!Convert(checks_.Begin(read), nullptr)) return;
+            if (!Convert(checks_.Begin(read))) return;
     }
 
     LineConversion& conversion_;

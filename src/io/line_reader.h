@@ -61,6 +61,9 @@ public:
     }
     // The bytes read from the input so far.
     std::uint64_t BytesRead() const { return bytesRead_; }
+    // Reads a large input in parts of up to the longest line's size from
+    // here on, so that more lines are whole in the buffer at once.
+    void ReadInLargeParts() { readSize_ = kMaxBufferSize; }
 
     // Reading failed before the reader only looked.
     bool Failed() const { return failure_ != Failure::kNone && !failedLooking_; }
@@ -74,6 +77,15 @@ public:
 
 private:
     static constexpr std::size_t kNoEnd = ~std::size_t{0};
+    // The longest line with its CR LF: a buffer that full without an LF
+    // holds a line too long.
+    static constexpr std::size_t kMaxBufferSize = kMaxLineLength + 2;
+    // A small file is read in one buffer that the allocator keeps from call
+    // to call; a large one in reads of a quarter MiB, the buffer doubling to
+    // that at each read that fills it.
+    static constexpr std::size_t kInitialBufferSize = 32 * 1024;
+    static constexpr std::size_t kReadSize = 256 * 1024;
+
     // The offset of the LF that ends the line at `from` in the buffer, and
     // the `length` of its text without a CR before it; kNoEnd without one.
     std::size_t FindLineEnd(std::size_t from, std::size_t& length) const {
@@ -95,7 +107,8 @@ private:
     // Never zeroed, so that a small input touches only the pages it fills.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
-    bool filledLastRead_ = false;  // the input may be large: read more at a time
+    bool filledLastRead_ = false;       // the input may be large: read more at a time
+    std::size_t readSize_ = kReadSize;  // what the buffer grows to for that
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;

@@ -3,6 +3,33 @@
 #include <algorithm>
 
 namespace pluconv {
+namespace {
+
+// About 50 us of polling.
+constexpr int kPolls = 2048;
+
+void Pause() {
+#if defined(__i386__) || defined(__x86_64__)
+    __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
+
+template <typename Done>
+void WorkerPool::Await(Done done, std::atomic<bool>& sleeping, platform::Semaphore& wake) {
+    for (;;) {
+        for (int i = 0; i < kPolls; ++i) {
+            if (done()) return;
+            Pause();
+        }
+        sleeping.store(true);
+        // Either the other side sees `sleeping` and posts, or this one sees
+        // it done. A post may come late, from a step before: each wake
+        // looks again.
+        if (!done() || !sleeping.exchange(false)) wake.Wait();
+    }
+}
 
 unsigned WorkerPool::Start(unsigned helpers) {
     done_ = std::make_unique<platform::Semaphore>(0);
@@ -19,30 +46,41 @@ unsigned WorkerPool::Start(unsigned helpers) {
     return helpers_;
 }
 
-void WorkerPool::Run(Job job, void* context) {
+void WorkerPool::Begin(Job job, void* context) {
     job_ = job;
     context_ = context;
-    for (unsigned i = 0; i < helpers_; ++i) helperThreads_[i].go->Post();
-    job(context, helpers_, Parts());
-    for (unsigned i = 0; i < helpers_; ++i) done_->Wait();
+    busy_ = true;
+    remaining_.store(helpers_);
+    generation_.fetch_add(1);
+    for (unsigned i = 0; i < helpers_; ++i)
+        if (helperThreads_[i].sleeping.exchange(false)) helperThreads_[i].go->Post();
+}
+
+void WorkerPool::Wait() {
+    if (!busy_) return;
+    Await([this] { return remaining_.load() == 0; }, callerSleeping_, *done_);
+    busy_ = false;
 }
 
 void WorkerPool::Stop() {
-    // A helper told to go with no job ends.
-    job_ = nullptr;
-    for (unsigned i = 0; i < helpers_; ++i) helperThreads_[i].go->Post();
+    Wait();
+    // A job of none ends the helpers.
+    Begin(nullptr, nullptr);
     for (unsigned i = 0; i < helpers_; ++i) platform::JoinThread(helperThreads_[i].thread);
+    busy_ = false;
     helpers_ = 0;
 }
 
 void WorkerPool::Work(void* helper) {
-    const Helper& self = *static_cast<Helper*>(helper);
+    Helper& self = *static_cast<Helper*>(helper);
     WorkerPool& pool = *self.pool;
-    for (;;) {
-        self.go->Wait();
+    for (std::uint32_t seen = 0;;) {
+        Await([&] { return pool.generation_.load() != seen; }, self.sleeping, *self.go);
+        seen = pool.generation_.load();
         if (pool.job_ == nullptr) return;
-        pool.job_(pool.context_, self.part, pool.Parts());
-        pool.done_->Post();
+        pool.job_(pool.context_, self.part, pool.helpers_);
+        if (pool.remaining_.fetch_sub(1) == 1 && pool.callerSleeping_.exchange(false))
+            pool.done_->Post();
     }
 }
 

@@ -74,21 +74,21 @@ public:
     template <const PluScans& kScan>
     bool ScanArticle(std::string_view line, PluFields& fields) {
         const FastScan plain = kScan.fast(line, fields);
-        if (IsCommon(line, plain, fields) && TakeCommon(fields.pluno)) return true;
+        if (TextsAreBytes() && IsCommon(line, plain, fields) && TakeCommon(fields.pluno))
+            return true;
         return ScanArticleCarefully(line, fields, kScan.exact, plain);
     }
 
     // Whether a line the single pass gave `plain` and `fields` for is the
-    // common line: plain bytes in one walk, and nothing to tell but perhaps
-    // a repeated PLU. Reads only what the checks were made with, so other
-    // threads may ask it while this one converts.
+    // common line, its texts read as bytes: plain bytes in one walk, and
+    // nothing to tell but perhaps a repeated PLU. Reads only what the checks
+    // were made with, so other threads may ask it while this one converts.
     bool IsCommon(std::string_view line, FastScan plain, const PluFields& fields) const {
-        return plain && encoding_ == SourceEncoding::kBytes &&
-               (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
-                                  !MayLoseQuietly(line, fields)));
+        return plain && (!diagnostics_ || (fields.text.size() <= layout_.textWidth &&
+                                           plainFits_(fields) && !MayLoseQuietly(line, fields)));
     }
-    // Whether IsCommon() can hold: the texts are read as the scale's bytes
-    // (an undecided source's too, until a line shows it is UTF-8).
+    // Whether the texts are read as the scale's bytes, as IsCommon() takes
+    // them: an undecided source's too, until a line shows it is UTF-8.
     bool TextsAreBytes() const { return encoding_ == SourceEncoding::kBytes; }
     // Counts a line IsCommon() took, in its place among the lines. False,
     // counting nothing, when its PLU repeats one and someone listens: then
