@@ -42,7 +42,7 @@ enum class SourceFormat { kSourceText, kCsv };
 // caller's among them (0: as many as the machine has, up to 4; 1: never).
 // A shop's file stays on one thread; tests set both.
 struct ParallelParsing {
-    std::uint64_t fromBytes = 8 * 1024 * 1024;
+    std::uint64_t fromBytes = 4 * 1024 * 1024;
     unsigned threads = 0;
 };
 
