@@ -27,7 +27,7 @@ std::optional<std::size_t> ParsedLines::After() const {
 
 void ParsedLines::Parse(WorkerPool& pool, const SourceChecks& checks) {
     checks_ = &checks;
-    pool.Begin(ParsePart, this);
+    pool.Begin(ParsePart, this, static_cast<unsigned>((count_ + kPartLines - 1) / kPartLines));
 }
 
 void ParsedLines::ParsePart(void* lines, unsigned part, unsigned parts) {

@@ -47,6 +47,9 @@ private:
     // Enough that handing the lines to the threads costs little beside
     // converting them, and few enough that a buffer holds some at once.
     static constexpr std::size_t kMaxLines = 4096;
+    // The lines a thread takes at a time: few enough that the parts end
+    // close together, enough that taking one costs little.
+    static constexpr std::size_t kPartLines = 256;
 
     struct Line {
         std::string_view text;

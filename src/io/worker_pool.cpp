@@ -38,7 +38,6 @@ unsigned WorkerPool::Start(unsigned helpers) {
     while (helpers_ < helpers) {
         Helper& helper = helperThreads_[helpers_];
         helper.pool = this;
-        helper.part = helpers_;
         helper.go = std::make_unique<platform::Semaphore>(0);
         if (!helper.go->Ready() || !platform::StartThread(Work, &helper, helper.thread)) break;
         ++helpers_;
@@ -46,10 +45,12 @@ unsigned WorkerPool::Start(unsigned helpers) {
     return helpers_;
 }
 
-void WorkerPool::Begin(Job job, void* context) {
+void WorkerPool::Begin(Job job, void* context, unsigned parts) {
     job_ = job;
     context_ = context;
+    parts_ = parts;
     busy_ = true;
+    nextPart_.store(0);
     remaining_.store(helpers_);
     generation_.fetch_add(1);
     for (unsigned i = 0; i < helpers_; ++i)
@@ -58,14 +59,19 @@ void WorkerPool::Begin(Job job, void* context) {
 
 void WorkerPool::Wait() {
     if (!busy_) return;
+    TakeParts();
     Await([this] { return remaining_.load() == 0; }, callerSleeping_, *done_);
     busy_ = false;
+}
+
+void WorkerPool::TakeParts() {
+    for (unsigned part; (part = nextPart_.fetch_add(1)) < parts_;) job_(context_, part, parts_);
 }
 
 void WorkerPool::Stop() {
     Wait();
     // A job of none ends the helpers.
-    Begin(nullptr, nullptr);
+    Begin(nullptr, nullptr, 0);
     for (unsigned i = 0; i < helpers_; ++i) platform::JoinThread(helperThreads_[i].thread);
     busy_ = false;
     helpers_ = 0;
@@ -78,7 +84,7 @@ void WorkerPool::Work(void* helper) {
         Await([&] { return pool.generation_.load() != seen; }, self.sleeping, *self.go);
         seen = pool.generation_.load();
         if (pool.job_ == nullptr) return;
-        pool.job_(pool.context_, self.part, pool.helpers_);
+        pool.TakeParts();
         if (pool.remaining_.fetch_sub(1) == 1 && pool.callerSleeping_.exchange(false))
             pool.done_->Post();
     }

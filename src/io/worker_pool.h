@@ -9,10 +9,11 @@
 
 namespace pluconv {
 
-// Threads that take a caller's work off it: each job is split into parts,
-// one a thread, and runs while the caller goes on. The threads start once
-// and take every job until the pool is stopped or destroyed, so none
-// outlives its owner. One caller thread hands out the jobs.
+// Threads that take a caller's work off it: a job is split into parts,
+// which the threads take one at a time while the caller goes on, and the
+// caller too once it waits for them. The threads start once and take every
+// job until the pool is stopped or destroyed, so none outlives its owner.
+// One caller thread hands out the jobs.
 //
 // Jobs follow each other closely, and waking a sleeping thread costs more
 // than a short job: each side polls a while before it sleeps, and wakes the
@@ -31,10 +32,12 @@ public:
     unsigned Start(unsigned helpers);
 
     using Job = void (*)(void* context, unsigned part, unsigned parts);
-    // Starts job(context, part, parts) on every thread, `parts` the count of
-    // them; Wait() must come before the next job. The job must not throw.
-    void Begin(Job job, void* context);
-    // Returns once the job begun is done on every part.
+    // Starts job(context, part, parts) for each part below `parts`, each
+    // once, on whichever thread takes it; Wait() must come before the next
+    // job. The job must not throw.
+    void Begin(Job job, void* context, unsigned parts);
+    // Takes the parts no thread has taken yet, and returns once every part
+    // of the job begun is done.
     void Wait();
 
     // Waits for the job begun, and ends and joins the threads.
@@ -43,12 +46,13 @@ public:
 private:
     struct Helper {
         WorkerPool* pool;
-        unsigned part;
         std::unique_ptr<platform::Semaphore> go;
         std::atomic<bool> sleeping{false};  // waits on `go` for a job
         platform::ThreadHandle thread = 0;
     };
     static void Work(void* helper);
+    // Runs the parts of the job begun that are left.
+    void TakeParts();
     // Returns once `done()`: polls, then sleeps on `wake` with `sleeping`
     // set, which the other side clears and posts `wake` for.
     template <typename Done>
@@ -61,8 +65,10 @@ private:
     // Set before `generation_` moves, read by the helpers after.
     Job job_ = nullptr;
     void* context_ = nullptr;
+    unsigned parts_ = 0;
     std::atomic<std::uint32_t> generation_{0};  // one step a job, and one to stop
-    std::atomic<unsigned> remaining_{0};        // parts of the job begun not done
+    std::atomic<unsigned> nextPart_{0};         // the next part of the job to take
+    std::atomic<unsigned> remaining_{0};        // helpers still at the job begun
     std::atomic<bool> callerSleeping_{false};   // Wait() sleeps on done_
 };
 
