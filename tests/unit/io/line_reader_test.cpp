@@ -18,12 +18,24 @@ struct Read {
     bool operator==(const Read&) const = default;
 };
 
+// A reader over a file that holds `bytes`; it reads nothing before asked.
+class ReaderOfFile {
+public:
+    explicit ReaderOfFile(const std::string& bytes) {
+        test::WriteFileBytes(dir_ / "in.txt", bytes);
+        EXPECT_TRUE(file_.Open((dir_ / "in.txt").c_str()));
+    }
+    LineReader& reader() { return reader_; }
+
+private:
+    test::TempDir dir_;
+    InputFile file_;
+    LineReader reader_{file_};
+};
+
 std::vector<Read> ReadAll(const std::string& bytes) {
-    test::TempDir dir;
-    test::WriteFileBytes(dir / "in.txt", bytes);
-    InputFile file;
-    EXPECT_TRUE(file.Open((dir / "in.txt").c_str()));
-    LineReader reader(file);
+    ReaderOfFile opened(bytes);
+    LineReader& reader = opened.reader();
     std::vector<Read> lines;
     for (SourceLine line; reader.Next(line);)
         lines.push_back({std::string(line.text), line.terminated});
@@ -68,11 +80,8 @@ struct Failing {
 };
 
 Failing ReadUntilFailure(const std::string& bytes, bool onlyLooking = false) {
-    test::TempDir dir;
-    test::WriteFileBytes(dir / "in.txt", bytes);
-    InputFile file;
-    EXPECT_TRUE(file.Open((dir / "in.txt").c_str()));
-    LineReader reader(file);
+    ReaderOfFile opened(bytes);
+    LineReader& reader = opened.reader();
     Failing read{{}, LineReader::Failure::kNone, 0};
     SourceLine line;
     if (reader.Next(line)) read.lines.push_back({std::string(line.text), line.terminated});
@@ -109,11 +118,8 @@ TEST(LineReader, ALineBeyondTheLimitFailsTheReadingAtItsNumber) {
 // Pass(), the lines looked at passed only after the buffer's last, and the
 // others by Next(); `largeParts` reads in large parts from the second line.
 Failing ReadLookingAtTheBuffer(const std::string& bytes, bool largeParts) {
-    test::TempDir dir;
-    test::WriteFileBytes(dir / "in.txt", bytes);
-    InputFile file;
-    EXPECT_TRUE(file.Open((dir / "in.txt").c_str()));
-    LineReader reader(file);
+    ReaderOfFile opened(bytes);
+    LineReader& reader = opened.reader();
     Failing read{{}, LineReader::Failure::kNone, 0};
     for (SourceLine line; reader.Next(line);) {
         read.lines.push_back({std::string(line.text), line.terminated});
