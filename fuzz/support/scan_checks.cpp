@@ -90,6 +90,9 @@ void CheckAgreesWithFastScan(std::string_view line, SinglePass fastScan, ExactSc
     Require(fastEnd.fieldsStored == end.fieldsStored && fastEnd.stoppedAt == end.stoppedAt &&
                 fastEnd.numericEnd == end.numericEnd,
             "both scans end at the same place");
+    Require(taken.SkippedSpace() ==
+                (line.substr(0, fastEnd.numericEnd).find(' ') != std::string_view::npos),
+            "the single pass says it read past a space exactly when the numeric fields hold one");
     Require(FieldBits(fast) == FieldBits(exact), "both scans read the same values");
     Require(fast.text.data() == exact.text.data() && fast.text.size() == exact.text.size(),
             "both scans read the same text");

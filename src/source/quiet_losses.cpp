@@ -200,12 +200,10 @@ void DescribeControlBytes(std::string_view line, std::string_view rawText, std::
 
 }  // namespace
 
-bool MayLoseQuietly(std::string_view line, const PluFields& fields) {
+bool MayLoseQuietly(std::string_view line, const PluFields& fields, FastScan taken) {
     if (fields.text.data() + fields.text.size() != line.data() + line.size()) return true;
     if (HasControlByte(fields.text)) return true;
-    // The single pass reads past spaces before a number and before a comma.
-    const auto numeric = static_cast<std::size_t>(fields.text.data() - line.data());
-    if (std::memchr(line.data(), ' ', numeric) != nullptr) return true;
+    if (taken.SkippedSpace()) return true;
     return MayRoundOtherwise(fields.price, kPriceScale) ||
            MayRoundOtherwise(fields.field10, kField10Scale);
 }

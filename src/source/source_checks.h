@@ -77,7 +77,7 @@ public:
         // The common line: plain bytes in one walk, and nothing to tell.
         if (plain && encoding_ == SourceEncoding::kBytes &&
             (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
-                               !MayLoseQuietly(line, fields) && !seen_.Mark(fields.pluno)))) {
+                               !MayLoseQuietly(line, fields, plain) && !seen_.Mark(fields.pluno)))) {
             ++summary_.articles;
             return true;
         }

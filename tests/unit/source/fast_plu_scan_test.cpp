@@ -54,6 +54,13 @@ void ExpectSameAs(Scan exactScan, const PluFields& fast, const ScanEnd& fastEnd,
     EXPECT_EQ(fastEnd.numericEnd, end.numericEnd) << line;
 }
 
+// A line taken says that it skipped a space exactly when its numeric
+// fields hold one.
+void ExpectSpaceTold(const FastScan& taken, const std::string& line) {
+    const std::string_view numeric = std::string_view(line).substr(0, taken.End().numericEnd);
+    EXPECT_EQ(taken.SkippedSpace(), numeric.find(' ') != std::string_view::npos) << line;
+}
+
 // Whatever the common pass takes, both exact scans read the same, and the
 // tolerant pass takes it too; whatever the tolerant pass takes, the tolerant
 // scan reads the same.
@@ -63,11 +70,15 @@ void ExpectAgreement(const std::string& line) {
     if (common) {
         ExpectSameAs(ScanPluLine, fast, common.End(), line);
         ExpectSameAs(ScanPluLinePlain, fast, common.End(), line);
+        ExpectSpaceTold(common, line);
     }
     PluFields tolerant;
     const FastScan taken = FastScanPluLineTolerant(line, tolerant);
     EXPECT_TRUE(taken || !common) << line;
-    if (taken) ExpectSameAs(ScanPluLine, tolerant, taken.End(), line);
+    if (taken) {
+        ExpectSameAs(ScanPluLine, tolerant, taken.End(), line);
+        ExpectSpaceTold(taken, line);
+    }
 }
 
 TEST(FastPluScan, TakesAndAgreesOnGeneratedLines) {
