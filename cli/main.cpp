@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -28,18 +29,9 @@ namespace {
 
 using namespace pluconv::cli;
 
-constexpr const char* kCommands[] = {"to-binary", "to-scale-text", "from-scale-text",
-                                     "import",    "check",         "dump"};
-
 // A console tool shows the library's message on standard error, on every
 // platform, rather than in a window.
 constexpr pluconv::ModuleState kConsole{&ShowMessageOnConsole, nullptr};
-
-bool IsCommand(const char* word) {
-    for (const char* name : kCommands)
-        if (std::strcmp(word, name) == 0) return true;
-    return false;
-}
 
 int UsageError(const std::string& what, std::string_view command = {}) {
     WriteError("pluconv: " + what + "\n" + ShortUsage(command));
@@ -48,29 +40,6 @@ int UsageError(const std::string& what, std::string_view command = {}) {
 
 std::string DidYouMean(const std::optional<std::string>& meant) {
     return meant ? "; did you mean '" + *meant + "'?" : "";
-}
-
-// A mistyped command: the command meant and its own usage, where one is close.
-int UnknownCommand(const std::string& word) {
-    const std::vector<std::string> names(std::begin(kCommands), std::end(kCommands));
-    const auto meant = ClosestName(word, names);
-    return UsageError("unknown command '" + word + "'" + DidYouMean(meant),
-                      meant ? std::string_view(*meant) : std::string_view());
-}
-
-// After a failed parse: an option that the sub-command does not know is told
-// with the one it most likely meant, and the sub-command's own usage.
-std::optional<int> UnknownOptionError(const CLI::App& app, int argc, const char* const* argv) {
-    if (argc < 2 || !IsCommand(argv[1])) return std::nullopt;
-    const CLI::App* command = app.get_subcommand(argv[1]);
-    const std::vector<std::string> args(argv + 2, argv + argc);
-    const auto unknown = FirstUnknownOption(*command, args);
-    if (!unknown) return std::nullopt;
-    // One letter is a slip or two from every other: only long names are guessed at.
-    const auto meant =
-        unknown->starts_with("--") ? ClosestName(*unknown, OptionNames(*command)) : std::nullopt;
-    return UsageError("unknown option '" + *unknown + "' for " + argv[1] + DidYouMean(meant),
-                      argv[1]);
 }
 
 // The option's values as a person writes them ("windows-1251|utf-8"), which
@@ -148,6 +117,11 @@ void AddInputFormatOptions(CLI::App& command, CLI::Option* encoding, InputFormat
         [encoding, &format] { format.encodingGiven = EncodingGiven(*encoding); });
 }
 
+struct CommandName {
+    const char* name;
+    const char* description;
+};
+
 struct FileArgument {
     const char* name;
     const char* description;
@@ -155,8 +129,7 @@ struct FileArgument {
 
 struct ConversionCommand {
     Conversion conversion;
-    const char* name;
-    const char* description;
+    CommandName command;
     FileArgument input;
     FileArgument output;
     const char* encoding;  // what --encoding means here
@@ -173,8 +146,7 @@ constexpr const char* kSourceForce =
 
 constexpr ConversionCommand kConversions[] = {
     {Conversion::kToBinary,
-     "to-binary",
-     "Convert PLU source text into a binary PLU file",
+     {"to-binary", "Convert PLU source text into a binary PLU file"},
      {"SOURCE", "PLU source text file, - for standard input"},
      {"BINARY",
       "binary PLU file to write, - for standard output (refused on a terminal unless forced)"},
@@ -183,15 +155,13 @@ constexpr ConversionCommand kConversions[] = {
      "spreadsheet's CSV), replace an existing file that is not of the kind written, and write "
      "binary data to a terminal"},
     {Conversion::kToScaleText,
-     "to-scale-text",
-     "Convert PLU source text into scale text",
+     {"to-scale-text", "Convert PLU source text into scale text"},
      {"SOURCE", "PLU source text file, - for standard input"},
      {"SCALETEXT", "scale text file to write, - for standard output"},
      kSourceEncoding,
      kSourceForce},
     {Conversion::kFromScaleText,
-     "from-scale-text",
-     "Convert type-0 scale text back into PLU source text",
+     {"from-scale-text", "Convert type-0 scale text back into PLU source text"},
      {"SCALETEXT", "type-0 scale text file, - for standard input"},
      {"SOURCE",
       "PLU source text file to write, - for standard output; its numbers are padded to "
@@ -201,8 +171,7 @@ constexpr ConversionCommand kConversions[] = {
      "convert a file of another kind given as scale text, and replace an existing file that is "
      "not PLU source text"},
     {Conversion::kImport,
-     "import",
-     "Convert a spreadsheet's CSV into PLU source text",
+     {"import", "Convert a spreadsheet's CSV into PLU source text"},
      {"SPREADSHEET", "CSV file with a header row, - for standard input"},
      {"SOURCE", "PLU source text file to write, - for standard output"},
      kSourceEncoding,
@@ -210,8 +179,50 @@ constexpr ConversionCommand kConversions[] = {
      "and replace an existing file that is not PLU source text"},
 };
 
-void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, int& exitStatus) {
-    auto* command = app.add_subcommand(conversion.name, conversion.description);
+constexpr CommandName kCheckCommand{
+    "check", "Check PLU source text for a conversion, without writing anything"};
+constexpr CommandName kDumpCommand{
+    "dump", "Show what a binary PLU file holds, compare two, or check type-0 scale text"};
+
+// Every sub-command's name, in the order --help lists them.
+std::vector<std::string> CommandNames() {
+    std::vector<std::string> names;
+    for (const ConversionCommand& conversion : kConversions)
+        names.emplace_back(conversion.command.name);
+    names.emplace_back(kCheckCommand.name);
+    names.emplace_back(kDumpCommand.name);
+    return names;
+}
+
+bool IsCommand(const char* word) {
+    const std::vector<std::string> names = CommandNames();
+    return std::find(names.begin(), names.end(), word) != names.end();
+}
+
+// A mistyped command: the command meant and its own usage, where one is close.
+int UnknownCommand(const std::string& word) {
+    const std::vector<std::string> names = CommandNames();
+    const auto meant = ClosestName(word, names);
+    return UsageError("unknown command '" + word + "'" + DidYouMean(meant),
+                      meant ? std::string_view(*meant) : std::string_view());
+}
+
+// After a failed parse: an option that the sub-command does not know is told
+// with the one it most likely meant, and the sub-command's own usage.
+std::optional<int> UnknownOptionError(const CLI::App& app, int argc, const char* const* argv) {
+    if (argc < 2 || !IsCommand(argv[1])) return std::nullopt;
+    const CLI::App* command = app.get_subcommand(argv[1]);
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    const auto unknown = FirstUnknownOption(*command, args);
+    if (!unknown) return std::nullopt;
+    // One letter is a slip or two from every other: only long names are guessed at.
+    const auto meant =
+        unknown->starts_with("--") ? ClosestName(*unknown, OptionNames(*command)) : std::nullopt;
+    return UsageError("unknown option '" + *unknown + "' for " + argv[1] + DidYouMean(meant),
+                      argv[1]);
+}
+
+void AddConversionOptions(CLI::App* command, const ConversionCommand& conversion, int& exitStatus) {
     auto args = std::make_shared<ConversionArguments>();
     command->add_option(conversion.input.name, args->input, conversion.input.description)
         ->required();
@@ -242,10 +253,8 @@ void AddConversionCommand(CLI::App& app, const ConversionCommand& conversion, in
     });
 }
 
-void AddCheckCommand(CLI::App& app, int& exitStatus) {
+void AddCheckOptions(CLI::App* command, int& exitStatus) {
     auto args = std::make_shared<CheckArguments>();
-    auto* command = app.add_subcommand(
-        "check", "Check PLU source text for a conversion, without writing anything");
     command->add_option("SOURCE", args->source, "PLU source text file, - for standard input")
         ->required();
     command
@@ -269,10 +278,8 @@ void AddCheckCommand(CLI::App& app, int& exitStatus) {
     command->callback([args, &exitStatus] { exitStatus = RunCheck(*args); });
 }
 
-void AddDumpCommand(CLI::App& app, int& exitStatus) {
+void AddDumpOptions(CLI::App* command, int& exitStatus) {
     auto args = std::make_shared<DumpArguments>();
-    auto* command = app.add_subcommand(
-        "dump", "Show what a binary PLU file holds, compare two, or check type-0 scale text");
     auto* binary =
         command->add_option("BINARY", args->binary, "binary PLU file, - for standard input");
     auto* diff = command
@@ -314,19 +321,33 @@ void AddDumpCommand(CLI::App& app, int& exitStatus) {
 }
 
 // The tool's whole command line: every sub-command and option, which --help,
-// the manual and the completion are all written from.
-void DefineCommandLine(CLI::App& app, int& exitStatus) {
+// the manual and the completion are all written from. Given the sub-command
+// the arguments name, only that one gets its options: building them all is
+// most of the tool's start-up, and the others show only their name and
+// summary in what the parse can print.
+void DefineCommandLine(CLI::App& app, int& exitStatus, std::string_view named = {}) {
     app.formatter(std::make_shared<HelpFormatter>());
     app.set_version_flag("-V,--version", "pluconv " PLUCONV_VERSION_STRING,
                          "show the version and exit");
     app.set_help_flag("-h,--help", "show this help and exit");
     app.require_subcommand(1);
+    const auto add = [&](const CommandName& name, const auto& addOptions) {
+        CLI::App* command = app.add_subcommand(name.name, name.description);
+        if (named.empty() || named == name.name) addOptions(command, exitStatus);
+    };
     for (const ConversionCommand& conversion : kConversions)
-        AddConversionCommand(app, conversion, exitStatus);
-    AddCheckCommand(app, exitStatus);
-    AddDumpCommand(app, exitStatus);
-    // After the sub-commands, which would each take a copy of it.
-    app.footer(HelpFooter());
+        add(conversion.command, [&conversion](CLI::App* command, int& status) {
+            AddConversionOptions(command, conversion, status);
+        });
+    add(kCheckCommand, AddCheckOptions);
+    add(kDumpCommand, AddDumpOptions);
+    // After the sub-commands, which would each take a copy of it; written only
+    // when help is shown. CLI11 puts a line end after what the function gives.
+    app.footer([] {
+        std::string footer = HelpFooter();
+        footer.pop_back();
+        return footer;
+    });
 }
 
 // What the build asks for, not a user: "--completion SHELL" and "--manual"
@@ -358,7 +379,7 @@ int RunTool(const std::vector<std::string>& arguments) {
 
     CLI::App app{"Converts PLU source text for weighing scales.", "pluconv"};
     int exitStatus = 0;
-    DefineCommandLine(app, exitStatus);
+    DefineCommandLine(app, exitStatus, argc > 1 && IsCommand(argv[1]) ? argv[1] : "");
     if (const auto generated = WriteGenerated(app, argc, argv)) return *generated;
 
     try {

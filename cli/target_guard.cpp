@@ -1,6 +1,7 @@
 #include "target_guard.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "console.h"
 #include "io/input_file.h"
@@ -29,20 +30,24 @@ const char* ReaderOf(FileKind kind) {
 }
 
 // The first bytes of a file that are looked at, as many as it has; none when
-// it cannot be read.
-std::string Head(const std::string& path) {
-    constexpr std::size_t size = kSniffedLength;
-    InputFile file;
-    std::string head(size, '\0');
-    std::size_t got = 0;
-    if (file.Open(path.c_str(), platform::PathEncoding::kUtf8)) {
-        std::ptrdiff_t n = 1;
-        while (got < size && (n = file.Read(head.data() + got, size - got)) > 0)
-            got += static_cast<std::size_t>(n);
+// it cannot be read. Their buffer is neither zeroed nor copied: for a small
+// file either would cost as much as reading it.
+class FileHead {
+public:
+    explicit FileHead(const std::string& path) : bytes_(new char[kSniffedLength]) {
+        InputFile file;
+        if (!file.Open(path.c_str(), platform::PathEncoding::kUtf8)) return;
+        for (std::ptrdiff_t n = 1;
+             size_ < kSniffedLength &&
+             (n = file.Read(bytes_.get() + size_, kSniffedLength - size_)) > 0;)
+            size_ += static_cast<std::size_t>(n);
     }
-    head.resize(got);
-    return head;
-}
+    std::string_view Bytes() const { return {bytes_.get(), size_}; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
 
 }  // namespace
 
@@ -57,7 +62,8 @@ std::optional<std::string> RefusalFor(const FilePair& files, const Refusal& rule
     if (rules.force) return std::nullopt;
     // Standard input is looked at by the conversion's caller, which keeps what it read.
     if (files.input != "-" && input && input->regular)
-        return InputKindRefusal(DisplayName(files.input, true), Head(files.input), rules.inputKind);
+        return InputKindRefusal(DisplayName(files.input, true), FileHead(files.input).Bytes(),
+                                rules.inputKind);
     return std::nullopt;
 }
 
@@ -84,7 +90,7 @@ std::string TargetKindCheck::Refusal(std::string_view head) const {
 std::optional<KindMismatch> KindMismatchOf(const std::string& path, FileKind reads) {
     const std::optional<FileIdentity> file = IdentityOf(path);
     if (!file || !file->regular) return std::nullopt;
-    return KindMismatchIn(Head(path), reads);
+    return KindMismatchIn(FileHead(path).Bytes(), reads);
 }
 
 std::optional<KindMismatch> KindMismatchIn(std::string_view head, FileKind reads) {
