@@ -76,8 +76,9 @@ public:
         const FastScan plain = kScan.fast(line, fields);
         // The common line: plain bytes in one walk, and nothing to tell.
         if (plain && encoding_ == SourceEncoding::kBytes &&
-            (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
-                               !MayLoseQuietly(line, fields, plain) && !seen_.Mark(fields.pluno)))) {
+            (!diagnostics_ ||
+             (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
+              !MayLoseQuietly(line, fields, plain) && !seen_.Mark(fields.pluno)))) {
             ++summary_.articles;
             return true;
         }
