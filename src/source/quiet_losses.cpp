@@ -70,6 +70,7 @@ struct FieldSpan {
 
 std::vector<FieldSpan> NumericFields(std::string_view line, std::size_t textBegin) {
     std::vector<FieldSpan> fields;
+    fields.reserve(kNumericFieldCount);
     std::size_t begin = 0;
     for (std::size_t at = 0; at + 1 < textBegin; ++at) {
         if (line[at] != ',') continue;

@@ -143,8 +143,9 @@ private:
     ScanEnd scanEnd_;                     // where the last scan of a PLU line ended
     const LinePlaces* places_ = nullptr;  // set while a spreadsheet row is checked
     std::size_t rowTextStart_ = 0;
-    PluNumbersSeen seen_;  // marked only when someone listens
-    std::string text_;     // a text converted for the scale
+    PluNumbersSeen seen_;         // marked only when someone listens
+    std::string text_;            // a text converted for the scale
+    std::vector<Finding> found_;  // what the careful path found on its line
 };
 
 }  // namespace pluconv
