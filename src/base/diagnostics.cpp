@@ -1,7 +1,9 @@
 #include "base/diagnostics.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -138,19 +140,58 @@ std::string PlacedText(const Diagnostic& d) {
     return PlaceText(d) + ": " + d.Text();
 }
 
+namespace {
+
+void AppendNumber(std::string& text, std::uint64_t number) {
+    char digits[20];
+    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
+    text.append(digits, written.ptr);
+}
+
+void AppendText(std::string& text, const Diagnostic& d) {
+    if (d.field.empty()) {
+        text += d.message;
+        return;
+    }
+    text += d.field;
+    text += ": expected ";
+    text += d.expected;
+    text += ", found ";
+    text += d.found;
+}
+
+// Room for the place, the severity and the line end a printer adds.
+constexpr std::size_t kFormatRoom = 64;
+
+}  // namespace
+
+// Built in place, once: the tool formats every finding it shows.
 std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& d) {
-    std::string text(fileName);
+    std::string text;
+    text.reserve(fileName.size() + kFormatRoom + d.message.size() + d.field.size() +
+                 d.expected.size() + d.found.size());
+    text += fileName;
     switch (PlaceOf(d.kind)) {
         case Place::kLineColumn:
             text += ':';
+            AppendNumber(text, d.line);
+            text += ':';
+            AppendNumber(text, d.column);
             break;
         case Place::kOffset:
-            text += ": ";
+            text += ": offset ";
+            AppendNumber(text, d.offset);
             break;
         case Place::kFile:
-            return text + ": " + d.Text();
+            text += ": ";
+            AppendText(text, d);
+            return text;
     }
-    return text + PlaceText(d) + ": " + SeverityName(SeverityOf(d.kind)) + ": " + d.Text();
+    text += ": ";
+    text += SeverityName(SeverityOf(d.kind));
+    text += ": ";
+    AppendText(text, d);
+    return text;
 }
 
 void Diagnostics::Report(DiagnosticKind kind, std::uint64_t line, std::size_t column,

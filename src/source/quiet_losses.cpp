@@ -9,6 +9,7 @@
 #include <string>
 
 #include "article/scaled_decimal.h"
+#include "base/joined_text.h"
 #include "base/quoted_bytes.h"
 #include "base/white_space.h"
 #include "source/scan_plu_line.h"
@@ -145,29 +146,32 @@ void DescribeSpaces(std::string_view line, FieldSpan span, std::size_t field,
     const std::size_t inside = number.find(' ');
     if (number.empty() || (inside == std::string_view::npos && number.size() == text.size()))
         return;
-    const std::string name(kNumericFieldNames[field]);
-    const std::string written = Printable(text);
+    const std::string_view name = kNumericFieldNames[field];
+    std::string written = Printable(text);
     if (inside != std::string_view::npos) {
         std::string reads;
         for (const char c : number)
             if (c != ' ') reads += c;
+        reads = Printable(reads);
+        std::string message = Joined("'", name, "' = '", written,
+                                     "' has a space inside its number: it reads ", reads);
         found.push_back({DiagnosticKind::kSpaceInNumber,
                          {static_cast<std::size_t>(number.data() - line.data()) + inside + 1,
-                          "'" + name + "' = '" + written +
-                              "' has a space inside its number: it "
-                              "reads " +
-                              Printable(reads),
+                          std::move(message),
                           {{"form", "inside"},
-                           {"field", name},
-                           {"written", written},
-                           {"reads", Printable(reads)}}}});
+                           {"field", std::string(name)},
+                           {"written", std::move(written)},
+                           {"reads", std::move(reads)}}}});
         return;
     }
     const std::size_t first = IsWhiteSpace(text.front()) ? 0 : number.size();
-    found.push_back({DiagnosticKind::kSpaceInNumber,
-                     {span.begin + first + 1,
-                      "'" + name + "' = '" + written + "' has white space around its number",
-                      {{"form", "around"}, {"field", name}, {"written", written}}}});
+    std::string message =
+        Joined("'", name, "' = '", written, "' has white space around its number");
+    found.push_back(
+        {DiagnosticKind::kSpaceInNumber,
+         {span.begin + first + 1,
+          std::move(message),
+          {{"form", "around"}, {"field", std::string(name)}, {"written", std::move(written)}}}});
 }
 
 void DescribeTextEnd(std::string_view line, std::size_t textEnd, std::vector<LineFinding>& found) {
@@ -175,11 +179,12 @@ void DescribeTextEnd(std::string_view line, std::size_t textEnd, std::vector<Lin
     const std::string_view after = line.substr(textEnd + 1);
     const std::string_view dropped = TrimWhiteSpace(after);
     if (dropped.empty()) return;
-    const std::string shown = Printable(dropped);
+    std::string shown = Printable(dropped);
+    std::string message = Joined("a 14th comma ends the text: '", shown, "' after it is dropped");
     found.push_back({DiagnosticKind::kTextDropped,
                      {static_cast<std::size_t>(dropped.data() - line.data()) + 1,
-                      "a 14th comma ends the text: '" + shown + "' after it is dropped",
-                      {{"dropped", shown}}}});
+                      std::move(message),
+                      {{"dropped", std::move(shown)}}}});
 }
 
 void DescribeControlBytes(std::string_view line, std::string_view rawText, std::string_view written,
