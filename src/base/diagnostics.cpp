@@ -165,11 +165,15 @@ constexpr std::size_t kFormatRoom = 64;
 
 }  // namespace
 
-// Built in place, once: the tool formats every finding it shows.
 std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& d) {
     std::string text;
     text.reserve(fileName.size() + kFormatRoom + d.message.size() + d.field.size() +
                  d.expected.size() + d.found.size());
+    AppendDiagnostic(text, fileName, d);
+    return text;
+}
+
+void AppendDiagnostic(std::string& text, std::string_view fileName, const Diagnostic& d) {
     text += fileName;
     switch (PlaceOf(d.kind)) {
         case Place::kLineColumn:
@@ -185,13 +189,12 @@ std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& d) {
         case Place::kFile:
             text += ": ";
             AppendText(text, d);
-            return text;
+            return;
     }
     text += ": ";
     text += SeverityName(SeverityOf(d.kind));
     text += ": ";
     AppendText(text, d);
-    return text;
 }
 
 void Diagnostics::Report(DiagnosticKind kind, std::uint64_t line, std::size_t column,
