@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -9,9 +10,13 @@ namespace pluconv {
 // message of a few parts costs when it is built for many lines.
 template <typename... Pieces>
 std::string Joined(const Pieces&... pieces) {
-    std::string text;
-    text.reserve((std::string_view(pieces).size() + ...));
-    (text.append(std::string_view(pieces)), ...);
+    std::string text((std::string_view(pieces).size() + ...), '\0');
+    char* at = text.data();
+    const auto put = [&at](std::string_view piece) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    };
+    (put(pieces), ...);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "article/scaled_decimal.h"
 #include "base/joined_text.h"
@@ -19,6 +20,15 @@ namespace {
 
 constexpr int kPriceScale = 100;  // hundredths
 constexpr int kField10Scale = 1;  // units
+
+// A message's values moved in, each once: a list in braces would copy them.
+template <typename... Values>
+DiagnosticValues MovedValues(Values&&... values) {
+    DiagnosticValues moved;
+    moved.reserve(sizeof...(values));
+    (moved.push_back(std::forward<Values>(values)), ...);
+    return moved;
+}
 
 constexpr bool IsControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -158,20 +168,20 @@ void DescribeSpaces(std::string_view line, FieldSpan span, std::size_t field,
         found.push_back({DiagnosticKind::kSpaceInNumber,
                          {static_cast<std::size_t>(number.data() - line.data()) + inside + 1,
                           std::move(message),
-                          {{"form", "inside"},
-                           {"field", std::string(name)},
-                           {"written", std::move(written)},
-                           {"reads", std::move(reads)}}}});
+                          MovedValues(DiagnosticValue{"form", "inside"},
+                                      DiagnosticValue{"field", std::string(name)},
+                                      DiagnosticValue{"written", std::move(written)},
+                                      DiagnosticValue{"reads", std::move(reads)})}});
         return;
     }
     const std::size_t first = IsWhiteSpace(text.front()) ? 0 : number.size();
     std::string message =
         Joined("'", name, "' = '", written, "' has white space around its number");
-    found.push_back(
-        {DiagnosticKind::kSpaceInNumber,
-         {span.begin + first + 1,
-          std::move(message),
-          {{"form", "around"}, {"field", std::string(name)}, {"written", std::move(written)}}}});
+    found.push_back({DiagnosticKind::kSpaceInNumber,
+                     {span.begin + first + 1, std::move(message),
+                      MovedValues(DiagnosticValue{"form", "around"},
+                                  DiagnosticValue{"field", std::string(name)},
+                                  DiagnosticValue{"written", std::move(written)})}});
 }
 
 void DescribeTextEnd(std::string_view line, std::size_t textEnd, std::vector<LineFinding>& found) {
@@ -181,10 +191,10 @@ void DescribeTextEnd(std::string_view line, std::size_t textEnd, std::vector<Lin
     if (dropped.empty()) return;
     std::string shown = Printable(dropped);
     std::string message = Joined("a 14th comma ends the text: '", shown, "' after it is dropped");
-    found.push_back({DiagnosticKind::kTextDropped,
-                     {static_cast<std::size_t>(dropped.data() - line.data()) + 1,
-                      std::move(message),
-                      {{"dropped", std::move(shown)}}}});
+    found.push_back(
+        {DiagnosticKind::kTextDropped,
+         {static_cast<std::size_t>(dropped.data() - line.data()) + 1, std::move(message),
+          MovedValues(DiagnosticValue{"dropped", std::move(shown)})}});
 }
 
 void DescribeControlBytes(std::string_view line, std::string_view rawText, std::string_view written,
@@ -207,11 +217,13 @@ void DescribeControlBytes(std::string_view line, std::string_view rawText, std::
 }  // namespace
 
 bool MayLoseQuietly(std::string_view line, const PluFields& fields, FastScan taken) {
-    if (fields.text.data() + fields.text.size() != line.data() + line.size()) return true;
-    if (HasControlByte(fields.text)) return true;
-    if (taken.SkippedSpace()) return true;
-    return MayRoundOtherwise(fields.price, kPriceScale) ||
-           MayRoundOtherwise(fields.field10, kField10Scale);
+    // The tests that take no loop first.
+    if (taken.SkippedSpace() ||
+        fields.text.data() + fields.text.size() != line.data() + line.size() ||
+        MayRoundOtherwise(fields.price, kPriceScale) ||
+        MayRoundOtherwise(fields.field10, kField10Scale))
+        return true;
+    return HasControlByte(fields.text);
 }
 
 void DescribeQuietLosses(std::string_view line, const PluFields& fields, std::size_t readUpTo,
