@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -35,28 +36,32 @@ constexpr bool IsControl(char c) {
     return byte < 0x20 || byte == 0x7F;
 }
 
-// Any byte below 0x20 or of 0x7F, eight bytes at a time: asked of every text.
-bool HasControlByte(std::string_view text) {
+// Any byte below 0x20 or of 0x7F among eight.
+constexpr bool AnyControlByte(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto any = [](std::uint64_t word) {
-        const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;
-        const std::uint64_t del = word ^ (kOnes * 0x7F);
-        return ((below | ((del - kOnes) & ~del & kHighs))) != 0;
-    };
-    const auto wordAt = [&text](std::size_t at) {
+    const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;
+    const std::uint64_t del = word ^ (kOnes * 0x7F);
+    return ((below | ((del - kOnes) & ~del & kHighs))) != 0;
+}
+
+// Whether `text`, which ends `line`, may hold a control byte: eight bytes at
+// a time, asked of every text. A text shorter than eight is looked at with
+// the bytes before it, which a line the single pass took has: numeric fields
+// hold no control byte, and a tab trimmed off the text only sends the line
+// the careful way.
+bool MayHoldControlByte(std::string_view line, std::string_view text) {
+    const auto wordAt = [&line](std::size_t at) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
+        std::memcpy(&word, line.data() + at, sizeof word);
         return word;
     };
-    if (text.size() < 8) {
-        bool found = false;
-        for (const char c : text) found |= IsControl(c);
-        return found;
-    }
-    for (std::size_t at = 0; at + 8 < text.size(); at += 8)
-        if (any(wordAt(at))) return true;
-    return any(wordAt(text.size() - 8));  // the last eight, over what was looked at
+    if (line.size() < 8) return std::any_of(text.begin(), text.end(), IsControl);
+    const std::size_t end = line.size();
+    const std::size_t begin = end - text.size();
+    for (std::size_t at = begin; at + 8 < end; at += 8)
+        if (AnyControlByte(wordAt(at))) return true;
+    return AnyControlByte(wordAt(end - 8));  // the last eight, over what was looked at
 }
 
 // Whether `value` lies so near a rounding boundary of its scale that the
@@ -69,8 +74,7 @@ bool MayRoundOtherwise(float value, int scale) {
     const float above = std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) + 1);
     const double step = static_cast<double>(above) * scale - scaled;
     const double fraction = scaled - static_cast<double>(static_cast<std::int64_t>(scaled));
-    const double distance = fraction > 0.5 ? fraction - 0.5 : 0.5 - fraction;
-    return distance <= 2 * step;
+    return std::fabs(fraction - 0.5) <= 2 * step;
 }
 
 // The field's offsets, its first byte and the comma after it.
@@ -223,7 +227,7 @@ bool MayLoseQuietly(std::string_view line, const PluFields& fields, FastScan tak
         MayRoundOtherwise(fields.price, kPriceScale) ||
         MayRoundOtherwise(fields.field10, kField10Scale))
         return true;
-    return HasControlByte(fields.text);
+    return MayHoldControlByte(line, fields.text);
 }
 
 void DescribeQuietLosses(std::string_view line, const PluFields& fields, std::size_t readUpTo,
