@@ -3,7 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
-#include <iterator>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -142,22 +142,30 @@ std::string PlacedText(const Diagnostic& d) {
 
 namespace {
 
-void AppendNumber(std::string& text, std::uint64_t number) {
-    char digits[20];
-    const auto written = std::to_chars(std::begin(digits), std::end(digits), number);
-    text.append(digits, written.ptr);
+// The number's digits, written into `digits`.
+std::string_view PutNumber(std::array<char, 20>& digits, std::uint64_t number) {
+    const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+}
+
+// The pieces appended with one growth of `text`.
+template <typename... Pieces>
+void AppendPieces(std::string& text, const Pieces&... pieces) {
+    const std::size_t at = text.size();
+    text.resize(at + (std::string_view(pieces).size() + ...));
+    char* out = text.data() + at;
+    const auto put = [&out](std::string_view piece) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    };
+    (put(pieces), ...);
 }
 
 void AppendText(std::string& text, const Diagnostic& d) {
-    if (d.field.empty()) {
+    if (d.field.empty())
         text += d.message;
-        return;
-    }
-    text += d.field;
-    text += ": expected ";
-    text += d.expected;
-    text += ", found ";
-    text += d.found;
+    else
+        AppendPieces(text, d.field, ": expected ", d.expected, ", found ", d.found);
 }
 
 // Room for the place, the severity and the line end a printer adds.
@@ -174,26 +182,22 @@ std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& d) {
 }
 
 void AppendDiagnostic(std::string& text, std::string_view fileName, const Diagnostic& d) {
-    text += fileName;
+    const std::string_view severity = SeverityName(SeverityOf(d.kind));
+    std::array<char, 20> first;
+    std::array<char, 20> second;
     switch (PlaceOf(d.kind)) {
         case Place::kLineColumn:
-            text += ':';
-            AppendNumber(text, d.line);
-            text += ':';
-            AppendNumber(text, d.column);
+            AppendPieces(text, fileName, ":", PutNumber(first, d.line), ":",
+                         PutNumber(second, d.column), ": ", severity, ": ");
             break;
         case Place::kOffset:
-            text += ": offset ";
-            AppendNumber(text, d.offset);
+            AppendPieces(text, fileName, ": offset ", PutNumber(first, d.offset), ": ", severity,
+                         ": ");
             break;
         case Place::kFile:
-            text += ": ";
-            AppendText(text, d);
-            return;
+            AppendPieces(text, fileName, ": ");
+            break;
     }
-    text += ": ";
-    text += SeverityName(SeverityOf(d.kind));
-    text += ": ";
     AppendText(text, d);
 }
 
