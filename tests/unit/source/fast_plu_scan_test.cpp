@@ -217,9 +217,13 @@ TEST(FastPluScan, NeverReadsPastTheLine) {
             std::copy_n(full.data(), size, bytes.get());
             const std::string_view line(bytes.get(), size);
             PluFields fields;
-            if (FastScanPluLine(line, fields) || FastScanPluLineTolerant(line, fields)) {
+            FastScan taken = FastScanPluLine(line, fields);
+            if (!taken) taken = FastScanPluLineTolerant(line, fields);
+            if (taken) {
                 PluFields exact;
                 EXPECT_TRUE(ScanPluLine(line, exact)) << line;
+                // The cheap check of every line reads within it too.
+                MayLoseQuietly(line, fields, taken);
             }
         }
     }
