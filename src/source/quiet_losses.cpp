@@ -1,6 +1,7 @@
 #include "source/quiet_losses.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -83,16 +84,19 @@ struct FieldSpan {
     std::size_t end;
 };
 
-std::vector<FieldSpan> NumericFields(std::string_view line, std::size_t textBegin) {
-    std::vector<FieldSpan> fields;
-    fields.reserve(kNumericFieldCount);
+// The thirteen fields before the text, which starts at `textBegin`.
+std::array<FieldSpan, kNumericFieldCount> NumericFields(std::string_view line,
+                                                        std::size_t textBegin) {
+    std::array<FieldSpan, kNumericFieldCount> fields;
+    std::size_t field = 0;
     std::size_t begin = 0;
-    for (std::size_t at = 0; at + 1 < textBegin; ++at) {
+    // Twelve commas come before the 13th; the bound holds it to them whatever.
+    for (std::size_t at = 0; at + 1 < textBegin && field + 1 < fields.size(); ++at) {
         if (line[at] != ',') continue;
-        fields.push_back({begin, at});
+        fields[field++] = {begin, at};
         begin = at + 1;
     }
-    fields.push_back({begin, textBegin - 1});
+    fields[field] = {begin, textBegin - 1};
     return fields;
 }
 
@@ -234,7 +238,7 @@ void DescribeQuietLosses(std::string_view line, const PluFields& fields, std::si
                          std::size_t textWidth, std::vector<LineFinding>& found) {
     const std::optional<TextField> text = LocateTextField(line);
     if (!text) return;
-    const std::vector<FieldSpan> spans = NumericFields(line, text->begin);
+    const std::array<FieldSpan, kNumericFieldCount> spans = NumericFields(line, text->begin);
     for (std::size_t field = 0; field < spans.size(); ++field) {
         // A field the scan stopped in is told by the scan's own finding.
         if (spans[field].end > readUpTo) break;
