@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/empty_result.h"
+#include "collected_errors.h"
 #include "commands.h"
 #include "console.h"
 #include "convert/plu_converter.h"
@@ -162,6 +163,7 @@ int RunConversion(Conversion conversion, const ConversionArguments& args) {
     options.temporaryFiles = &cleanup;
     const TargetKindCheck targetCheck(rules.outputKind);
     if (!args.force) options.replaceCheck = &targetCheck;
+    const CollectedErrors collected(args.output == "-");
     CPluConverter converter;
     converter.SetInputPath(args.input.c_str());
     converter.SetOutputPath(args.output.c_str());

@@ -38,13 +38,16 @@ void DiagnosticPrinter::Report(const Diagnostic& d) {
         WriteError("pluconv: " + settings_.outputName + ": note: " + d.message + "\n");
         return;
     }
-    const std::string text = (forcedBinary ? settings_.inputName + ":1:1: warning: " + d.message
-                                           : FormatDiagnostic(settings_.inputName, d)) +
-                             "\n";
-    if (settings_.toStandardOutput)
-        WriteOutput(text);
+    line_.clear();
+    if (forcedBinary)
+        line_ += settings_.inputName + ":1:1: warning: " + d.message;
     else
-        WriteError(text);
+        AppendDiagnostic(line_, settings_.inputName, d);
+    line_ += '\n';
+    if (settings_.toStandardOutput)
+        WriteOutput(line_);
+    else
+        WriteError(line_);
 }
 
 void DiagnosticPrinter::Finished(const ConversionSummary& summary) {

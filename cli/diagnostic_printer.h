@@ -48,6 +48,7 @@ private:
     std::uint64_t errors_ = 0;
     bool refused_ = false;
     bool refusedEmpty_ = false;
+    std::string line_;  // the line shown for a finding, its room kept for the next
 };
 
 // A reader's finding in the file named `fileName` on standard error:

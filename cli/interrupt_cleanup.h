@@ -9,7 +9,9 @@ namespace pluconv::cli {
 // Removes the conversion's temporary file when an interrupt ends the tool
 // (SIGINT, SIGTERM or SIGHUP; on Windows Ctrl+C, Ctrl+Break or a console
 // closed), which then ends as the interrupt would have ended it. On Linux
-// the file has no name until it is complete, so there is seldom any.
+// the file has no name until it is complete, so there is seldom any. On
+// POSIX the handler also writes the messages collected for standard error; a
+// Windows console event, handled beside the conversion, goes without them.
 class InterruptCleanup : public TemporaryFileWatcher {
 public:
     InterruptCleanup();

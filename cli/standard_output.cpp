@@ -1,5 +1,6 @@
 #include "standard_output.h"
 
+#include "collected_errors.h"
 #include "commands.h"
 #include "console.h"
 #include "io/platform_file.h"
@@ -20,15 +21,19 @@ bool Written(int error) {
 
 }  // namespace
 
+// What was said before goes out first, when both streams are one file.
 bool WriteOutput(std::string_view utf8) {
+    FlushErrors();
     return !failed && Written(PutOutput(utf8, true));
 }
 
 bool WriteOutputBytes(std::string_view bytes) {
+    FlushErrors();
     return !failed && Written(PutOutput(bytes, false));
 }
 
 int FinishStandardOutput(int status) {
+    FlushErrors();
     if (!failed) Written(CloseOutput());
     return failed ? kExitFileFailed : status;
 }

@@ -84,6 +84,6 @@ struct FileIdentity {
 // The file under a path ("-": standard input or output, as `standardStream`
 // says), or none when it does not exist or cannot be looked at.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
-std::optional<FileIdentity> IdentityOfStandardStream(int stream);  // 0 input, 1 output
+std::optional<FileIdentity> IdentityOfStandardStream(int stream);  // 0 input, 1 output, 2 error
 
 }  // namespace pluconv::cli

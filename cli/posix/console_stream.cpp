@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "collected_errors.h"
 #include "console.h"
 #include "io/platform_file.h"
 #include "standard_output.h"
@@ -10,8 +11,18 @@
 namespace pluconv::cli {
 
 void WriteError(std::string_view utf8) {
-    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
-    std::fflush(stderr);
+    if (!CollectError(utf8)) PutError(utf8);
+}
+
+// write() alone, which a signal handler may call; a standard error that
+// fails has nowhere to say so.
+void PutError(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(STDERR_FILENO, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
 bool ErrorIsTerminal() {

@@ -1,5 +1,6 @@
 #include <signal.h>
 
+#include "collected_errors.h"
 #include "interrupt_cleanup.h"
 
 namespace pluconv::cli {
@@ -7,6 +8,7 @@ namespace {
 
 void OnInterrupt(int signal) {
     if (const char* path = StagedPath()) platform::RemoveFile(path);
+    WriteCollectedErrorsOnSignal();
     // The handler was reset on entry: raised again, the signal ends the tool
     // as it would have, once this returns.
     raise(signal);

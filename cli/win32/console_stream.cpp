@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "collected_errors.h"
 #include "console.h"
 #include "io/platform_file.h"
 #include "standard_output.h"
@@ -32,10 +33,16 @@ int WriteFailed() {
 }  // namespace
 
 void WriteError(std::string_view utf8) {
+    if (CollectError(utf8)) return;
     const HANDLE handle = GetStdHandle(STD_ERROR_HANDLE);
     std::fflush(stderr);
     if (!utf8.empty() && IsConsole(handle) && WriteConsoleText(handle, utf8)) return;
-    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    PutError(utf8);
+}
+
+// Through the C library's stream, whose text mode writes a line end as CR LF.
+void PutError(std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
     std::fflush(stderr);
 }
 

@@ -29,7 +29,8 @@ std::optional<FileIdentity> IdentityOf(const std::string& path) {
 }
 
 std::optional<FileIdentity> IdentityOfStandardStream(int stream) {
-    return From(GetStdHandle(stream == 0 ? STD_INPUT_HANDLE : STD_OUTPUT_HANDLE));
+    constexpr DWORD kHandles[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    return From(GetStdHandle(kHandles[stream]));
 }
 
 }  // namespace pluconv::cli

@@ -4,11 +4,13 @@
 #include <cstdint>
 #include <cstring>
 #include <variant>
+#include <vector>
 
 #include "article/item_code_field.h"
 #include "base/fixed_width.h"
 #include "base/white_space.h"
 #include "binary/plu_record.h"
+#include "source/quiet_losses.h"
 #include "support/fuzz_check.h"
 
 namespace pluconv::fuzz {
@@ -90,6 +92,14 @@ void CheckAgreesWithFastScan(std::string_view line, SinglePass fastScan, ExactSc
     Require(fastEnd.fieldsStored == end.fieldsStored && fastEnd.stoppedAt == end.stoppedAt &&
                 fastEnd.numericEnd == end.numericEnd,
             "both scans end at the same place");
+    Require(taken.SkippedSpace() ==
+                (line.substr(0, fastEnd.numericEnd).find(' ') != std::string_view::npos),
+            "the single pass says it read past a space exactly when the numeric fields hold one");
+    if (!MayLoseQuietly(line, fast, taken)) {
+        std::vector<LineFinding> found;
+        DescribeQuietLosses(line, fast, line.size(), fast.text.size(), found);
+        Require(found.empty(), "a line the cheap test lets by loses nothing quietly");
+    }
     Require(FieldBits(fast) == FieldBits(exact), "both scans read the same values");
     Require(fast.text.data() == exact.text.data() && fast.text.size() == exact.text.size(),
             "both scans read the same text");

@@ -1,7 +1,9 @@
 #include "base/diagnostics.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 #include <utility>
 
@@ -138,19 +140,65 @@ std::string PlacedText(const Diagnostic& d) {
     return PlaceText(d) + ": " + d.Text();
 }
 
+namespace {
+
+// The number's digits, written into `digits`.
+std::string_view PutNumber(std::array<char, 20>& digits, std::uint64_t number) {
+    const char* const end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    return {digits.data(), static_cast<std::size_t>(end - digits.data())};
+}
+
+// The pieces appended with one growth of `text`.
+template <typename... Pieces>
+void AppendPieces(std::string& text, const Pieces&... pieces) {
+    const std::size_t at = text.size();
+    text.resize(at + (std::string_view(pieces).size() + ...));
+    char* out = text.data() + at;
+    const auto put = [&out](std::string_view piece) {
+        std::memcpy(out, piece.data(), piece.size());
+        out += piece.size();
+    };
+    (put(pieces), ...);
+}
+
+void AppendText(std::string& text, const Diagnostic& d) {
+    if (d.field.empty())
+        text += d.message;
+    else
+        AppendPieces(text, d.field, ": expected ", d.expected, ", found ", d.found);
+}
+
+// Room for the place, the severity and the line end a printer adds.
+constexpr std::size_t kFormatRoom = 64;
+
+}  // namespace
+
 std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& d) {
-    std::string text(fileName);
+    std::string text;
+    text.reserve(fileName.size() + kFormatRoom + d.message.size() + d.field.size() +
+                 d.expected.size() + d.found.size());
+    AppendDiagnostic(text, fileName, d);
+    return text;
+}
+
+void AppendDiagnostic(std::string& text, std::string_view fileName, const Diagnostic& d) {
+    const std::string_view severity = SeverityName(SeverityOf(d.kind));
+    std::array<char, 20> first;
+    std::array<char, 20> second;
     switch (PlaceOf(d.kind)) {
         case Place::kLineColumn:
-            text += ':';
+            AppendPieces(text, fileName, ":", PutNumber(first, d.line), ":",
+                         PutNumber(second, d.column), ": ", severity, ": ");
             break;
         case Place::kOffset:
-            text += ": ";
+            AppendPieces(text, fileName, ": offset ", PutNumber(first, d.offset), ": ", severity,
+                         ": ");
             break;
         case Place::kFile:
-            return text + ": " + d.Text();
+            AppendPieces(text, fileName, ": ");
+            break;
     }
-    return text + PlaceText(d) + ": " + SeverityName(SeverityOf(d.kind)) + ": " + d.Text();
+    AppendText(text, d);
 }
 
 void Diagnostics::Report(DiagnosticKind kind, std::uint64_t line, std::size_t column,

@@ -120,6 +120,8 @@ std::string PlacedText(const Diagnostic& diagnostic);
 // without the line end: "NAME:LINE:COL: SEVERITY: TEXT",
 // "NAME: offset N: SEVERITY: TEXT", or "NAME: TEXT" for a file as a whole.
 std::string FormatDiagnostic(std::string_view fileName, const Diagnostic& diagnostic);
+// The same line appended to `text`, which a caller that shows many keeps.
+void AppendDiagnostic(std::string& text, std::string_view fileName, const Diagnostic& diagnostic);
 
 // Counts of one conversion, given to the observer at its end.
 struct ConversionSummary {

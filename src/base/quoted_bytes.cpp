@@ -41,8 +41,15 @@ std::string QuotedByte(char c) {
 
 std::string Printable(std::string_view text) {
     constexpr std::size_t kShown = 40;
+    const std::string_view shown = text.substr(0, kShown);
+    // Most are printable as they stand: one copy.
+    bool plain = true;
+    for (const char c : shown) plain &= IsPrintableAscii(static_cast<unsigned char>(c));
     std::string out;
-    for (const char c : text.substr(0, kShown)) AppendLineByte(out, c);
+    if (plain)
+        out = shown;
+    else
+        for (const char c : shown) AppendLineByte(out, c);
     if (text.size() > kShown) out += "...";
     return out;
 }

@@ -19,8 +19,14 @@ constexpr auto kFloatLimit = static_cast<std::uint64_t>(kFastDecimalLimit);
 constexpr std::size_t kFractionDigits = 10;
 constexpr double kDoublePowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
 
+// Where a field that starts with no digit ends, and whether it held a space.
+struct SpacedField {
+    const char* next;  // past its comma; null for a field not taken
+    std::size_t skippedSpace;
+};
+
 template <bool kBounded, bool kTolerant>
-const char* SpacedInt32(const char* p, const char* end, std::int32_t& out);
+SpacedField SpacedInt32(const char* p, const char* end, std::int32_t& out);
 
 // Past the spaces at p. Out of line, as few lines have any, and apart from
 // the walk, whose position stays in a register.
@@ -57,12 +63,18 @@ template <bool kBounded, bool kTolerant>
 struct FieldWalk {
     const char* p;
     const char* const end;
+    std::size_t skippedSpace = 0;  // FastScan::kSkippedSpace once a space was read past
+
+    void SkippedSpace() { skippedSpace = FastScan::kSkippedSpace; }
 
     bool At(char c) const { return (!kBounded || p < end) && *p == c; }
 
     // Both exact scans skip spaces in front of a number.
     [[gnu::always_inline]] void SkipSpaces() {
-        if (At(' ')) p = PastSpaces<kBounded>(p, end);
+        if (At(' ')) {
+            p = PastSpaces<kBounded>(p, end);
+            SkippedSpace();
+        }
     }
 
     // Appends the digits at p to `value`; gives how many there were.
@@ -97,9 +109,10 @@ struct FieldWalk {
         if (kBounded && p == end) return false;
         const unsigned first = static_cast<unsigned char>(*p) - unsigned{'0'};
         if (first > 9) {
-            const char* const next = SpacedInt32<kBounded, kTolerant>(p, end, out);
-            if (next == nullptr) return false;
-            p = next;
+            const SpacedField field = SpacedInt32<kBounded, kTolerant>(p, end, out);
+            if (field.next == nullptr) return false;
+            p = field.next;
+            skippedSpace |= field.skippedSpace;
             return true;
         }
         ++p;
@@ -190,16 +203,16 @@ struct FieldWalk {
 
 // A field that starts with no digit: spaces before its number, or, for the
 // tolerant scan, no number at all, which reads 0. Out of line, as few fields
-// take it; it gives the position after the comma, or null.
+// take it.
 template <bool kBounded, bool kTolerant>
-[[gnu::noinline]] const char* SpacedInt32(const char* p, const char* end, std::int32_t& out) {
+[[gnu::noinline]] SpacedField SpacedInt32(const char* p, const char* end, std::int32_t& out) {
     FieldWalk<kBounded, kTolerant> walk{p, end};
     walk.SkipSpaces();
     std::uint64_t value = 0;
     const std::size_t count = walk.Digits(value);
-    if (count > kInt32Digits || (count == 0 && !kTolerant) || !walk.Comma()) return nullptr;
+    if (count > kInt32Digits || (count == 0 && !kTolerant) || !walk.Comma()) return {};
     out = static_cast<std::int32_t>(value);
-    return walk.p;
+    return {walk.p, walk.skippedSpace};
 }
 
 template <bool kBounded, bool kTolerant>
@@ -221,7 +234,7 @@ FastScan Walk(std::string_view line, PluFields& f) {
     const bool trimmed =
         untrimmed.empty() || (!IsWhiteSpace(untrimmed.front()) && !IsWhiteSpace(untrimmed.back()));
     f.text = trimmed ? untrimmed : TrimWhiteSpace(untrimmed);
-    return FastScan(static_cast<std::size_t>(text - line.data()));
+    return FastScan(static_cast<std::size_t>(text - line.data()) | walk.skippedSpace);
 }
 
 template <bool kTolerant>

@@ -10,18 +10,26 @@
 namespace pluconv {
 
 // What the single pass gives: whether it took the line, and then where its
-// numeric fields end, as the exact scans would say. Small enough to come
-// back in a register.
+// numeric fields end, as the exact scans would say, and whether it read past
+// a space in them. Small enough to come back in a register.
 class FastScan {
 public:
+    // Above any offset of a line, for a line whose numeric fields hold a space.
+    static constexpr std::size_t kSkippedSpace = std::size_t{1} << (sizeof(std::size_t) * 8 - 1);
+
     FastScan() = default;
-    explicit FastScan(std::size_t textBegin) : textBegin_(textBegin) {}
-    explicit operator bool() const { return textBegin_ != 0; }
+    // The offset past the 13th comma, with kSkippedSpace added when it is so.
+    explicit FastScan(std::size_t textBegin) : state_(textBegin) {}
+    explicit operator bool() const { return state_ != 0; }
     // Every field read, up to the 13th comma.
-    ScanEnd End() const { return {13, textBegin_ - 1, textBegin_ - 1}; }
+    ScanEnd End() const { return {13, TextBegin() - 1, TextBegin() - 1}; }
+    // Whether the numeric fields hold a space, which both scans read past.
+    bool SkippedSpace() const { return (state_ & kSkippedSpace) != 0; }
 
 private:
-    std::size_t textBegin_ = 0;  // past the 13th comma; 0 for a line not taken
+    std::size_t TextBegin() const { return state_ & ~kSkippedSpace; }
+
+    std::size_t state_ = 0;  // 0 for a line not taken
 };
 
 // The common PLU line read in one walk: thirteen unsigned decimals, each

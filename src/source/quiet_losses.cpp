@@ -1,14 +1,18 @@
 #include "source/quiet_losses.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "article/scaled_decimal.h"
+#include "base/joined_text.h"
 #include "base/quoted_bytes.h"
 #include "base/white_space.h"
 #include "source/scan_plu_line.h"
@@ -19,33 +23,46 @@ namespace {
 constexpr int kPriceScale = 100;  // hundredths
 constexpr int kField10Scale = 1;  // units
 
+// A message's values moved in, each once: a list in braces would copy them.
+template <typename... Values>
+DiagnosticValues MovedValues(Values&&... values) {
+    DiagnosticValues moved;
+    moved.reserve(sizeof...(values));
+    (moved.push_back(std::forward<Values>(values)), ...);
+    return moved;
+}
+
 constexpr bool IsControl(char c) {
     const auto byte = static_cast<unsigned char>(c);
     return byte < 0x20 || byte == 0x7F;
 }
 
-// Any byte below 0x20 or of 0x7F, eight bytes at a time: asked of every text.
-bool HasControlByte(std::string_view text) {
+// Any byte below 0x20 or of 0x7F among eight.
+constexpr bool AnyControlByte(std::uint64_t word) {
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
-    const auto any = [](std::uint64_t word) {
-        const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;
-        const std::uint64_t del = word ^ (kOnes * 0x7F);
-        return ((below | ((del - kOnes) & ~del & kHighs))) != 0;
-    };
-    const auto wordAt = [&text](std::size_t at) {
+    const std::uint64_t below = (word - kOnes * 0x20) & ~word & kHighs;
+    const std::uint64_t del = word ^ (kOnes * 0x7F);
+    return ((below | ((del - kOnes) & ~del & kHighs))) != 0;
+}
+
+// Whether `text`, which ends `line`, may hold a control byte: eight bytes at
+// a time, asked of every text. A text shorter than eight is looked at with
+// the bytes before it, which a line the single pass took has: numeric fields
+// hold no control byte, and a tab trimmed off the text only sends the line
+// the careful way.
+bool MayHoldControlByte(std::string_view line, std::string_view text) {
+    const auto wordAt = [&line](std::size_t at) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
+        std::memcpy(&word, line.data() + at, sizeof word);
         return word;
     };
-    if (text.size() < 8) {
-        bool found = false;
-        for (const char c : text) found |= IsControl(c);
-        return found;
-    }
-    for (std::size_t at = 0; at + 8 < text.size(); at += 8)
-        if (any(wordAt(at))) return true;
-    return any(wordAt(text.size() - 8));  // the last eight, over what was looked at
+    if (line.size() < 8) return std::any_of(text.begin(), text.end(), IsControl);
+    const std::size_t end = line.size();
+    const std::size_t begin = end - text.size();
+    for (std::size_t at = begin; at + 8 < end; at += 8)
+        if (AnyControlByte(wordAt(at))) return true;
+    return AnyControlByte(wordAt(end - 8));  // the last eight, over what was looked at
 }
 
 // Whether `value` lies so near a rounding boundary of its scale that the
@@ -58,8 +75,7 @@ bool MayRoundOtherwise(float value, int scale) {
     const float above = std::bit_cast<float>(std::bit_cast<std::uint32_t>(value) + 1);
     const double step = static_cast<double>(above) * scale - scaled;
     const double fraction = scaled - static_cast<double>(static_cast<std::int64_t>(scaled));
-    const double distance = fraction > 0.5 ? fraction - 0.5 : 0.5 - fraction;
-    return distance <= 2 * step;
+    return std::fabs(fraction - 0.5) <= 2 * step;
 }
 
 // The field's offsets, its first byte and the comma after it.
@@ -68,15 +84,19 @@ struct FieldSpan {
     std::size_t end;
 };
 
-std::vector<FieldSpan> NumericFields(std::string_view line, std::size_t textBegin) {
-    std::vector<FieldSpan> fields;
+// The thirteen fields before the text, which starts at `textBegin`.
+std::array<FieldSpan, kNumericFieldCount> NumericFields(std::string_view line,
+                                                        std::size_t textBegin) {
+    std::array<FieldSpan, kNumericFieldCount> fields;
+    std::size_t field = 0;
     std::size_t begin = 0;
-    for (std::size_t at = 0; at + 1 < textBegin; ++at) {
+    // Twelve commas come before the 13th; the bound holds it to them whatever.
+    for (std::size_t at = 0; at + 1 < textBegin && field + 1 < fields.size(); ++at) {
         if (line[at] != ',') continue;
-        fields.push_back({begin, at});
+        fields[field++] = {begin, at};
         begin = at + 1;
     }
-    fields.push_back({begin, textBegin - 1});
+    fields[field] = {begin, textBegin - 1};
     return fields;
 }
 
@@ -144,29 +164,32 @@ void DescribeSpaces(std::string_view line, FieldSpan span, std::size_t field,
     const std::size_t inside = number.find(' ');
     if (number.empty() || (inside == std::string_view::npos && number.size() == text.size()))
         return;
-    const std::string name(kNumericFieldNames[field]);
-    const std::string written = Printable(text);
+    const std::string_view name = kNumericFieldNames[field];
+    std::string written = Printable(text);
     if (inside != std::string_view::npos) {
         std::string reads;
         for (const char c : number)
             if (c != ' ') reads += c;
+        reads = Printable(reads);
+        std::string message = Joined("'", name, "' = '", written,
+                                     "' has a space inside its number: it reads ", reads);
         found.push_back({DiagnosticKind::kSpaceInNumber,
                          {static_cast<std::size_t>(number.data() - line.data()) + inside + 1,
-                          "'" + name + "' = '" + written +
-                              "' has a space inside its number: it "
-                              "reads " +
-                              Printable(reads),
-                          {{"form", "inside"},
-                           {"field", name},
-                           {"written", written},
-                           {"reads", Printable(reads)}}}});
+                          std::move(message),
+                          MovedValues(DiagnosticValue{"form", "inside"},
+                                      DiagnosticValue{"field", std::string(name)},
+                                      DiagnosticValue{"written", std::move(written)},
+                                      DiagnosticValue{"reads", std::move(reads)})}});
         return;
     }
     const std::size_t first = IsWhiteSpace(text.front()) ? 0 : number.size();
+    std::string message =
+        Joined("'", name, "' = '", written, "' has white space around its number");
     found.push_back({DiagnosticKind::kSpaceInNumber,
-                     {span.begin + first + 1,
-                      "'" + name + "' = '" + written + "' has white space around its number",
-                      {{"form", "around"}, {"field", name}, {"written", written}}}});
+                     {span.begin + first + 1, std::move(message),
+                      MovedValues(DiagnosticValue{"form", "around"},
+                                  DiagnosticValue{"field", std::string(name)},
+                                  DiagnosticValue{"written", std::move(written)})}});
 }
 
 void DescribeTextEnd(std::string_view line, std::size_t textEnd, std::vector<LineFinding>& found) {
@@ -174,11 +197,12 @@ void DescribeTextEnd(std::string_view line, std::size_t textEnd, std::vector<Lin
     const std::string_view after = line.substr(textEnd + 1);
     const std::string_view dropped = TrimWhiteSpace(after);
     if (dropped.empty()) return;
-    const std::string shown = Printable(dropped);
-    found.push_back({DiagnosticKind::kTextDropped,
-                     {static_cast<std::size_t>(dropped.data() - line.data()) + 1,
-                      "a 14th comma ends the text: '" + shown + "' after it is dropped",
-                      {{"dropped", shown}}}});
+    std::string shown = Printable(dropped);
+    std::string message = Joined("a 14th comma ends the text: '", shown, "' after it is dropped");
+    found.push_back(
+        {DiagnosticKind::kTextDropped,
+         {static_cast<std::size_t>(dropped.data() - line.data()) + 1, std::move(message),
+          MovedValues(DiagnosticValue{"dropped", std::move(shown)})}});
 }
 
 void DescribeControlBytes(std::string_view line, std::string_view rawText, std::string_view written,
@@ -200,21 +224,21 @@ void DescribeControlBytes(std::string_view line, std::string_view rawText, std::
 
 }  // namespace
 
-bool MayLoseQuietly(std::string_view line, const PluFields& fields) {
-    if (fields.text.data() + fields.text.size() != line.data() + line.size()) return true;
-    if (HasControlByte(fields.text)) return true;
-    // The single pass reads past spaces before a number and before a comma.
-    const auto numeric = static_cast<std::size_t>(fields.text.data() - line.data());
-    if (std::memchr(line.data(), ' ', numeric) != nullptr) return true;
-    return MayRoundOtherwise(fields.price, kPriceScale) ||
-           MayRoundOtherwise(fields.field10, kField10Scale);
+bool MayLoseQuietly(std::string_view line, const PluFields& fields, FastScan taken) {
+    // The tests that take no loop first.
+    if (taken.SkippedSpace() ||
+        fields.text.data() + fields.text.size() != line.data() + line.size() ||
+        MayRoundOtherwise(fields.price, kPriceScale) ||
+        MayRoundOtherwise(fields.field10, kField10Scale))
+        return true;
+    return MayHoldControlByte(line, fields.text);
 }
 
 void DescribeQuietLosses(std::string_view line, const PluFields& fields, std::size_t readUpTo,
                          std::size_t textWidth, std::vector<LineFinding>& found) {
     const std::optional<TextField> text = LocateTextField(line);
     if (!text) return;
-    const std::vector<FieldSpan> spans = NumericFields(line, text->begin);
+    const std::array<FieldSpan, kNumericFieldCount> spans = NumericFields(line, text->begin);
     for (std::size_t field = 0; field < spans.size(); ++field) {
         // A field the scan stopped in is told by the scan's own finding.
         if (spans[field].end > readUpTo) break;

@@ -6,6 +6,7 @@
 
 #include "article/plu_fields.h"
 #include "base/diagnostics.h"
+#include "source/fast_plu_scan.h"
 #include "source/field_messages.h"
 
 // What a PLU line loses on its way to the output that the scan itself never
@@ -19,9 +20,9 @@ struct LineFinding {
     LineMessage message;
 };
 
-// Whether a line the single pass read whole may lose any of it: a cheap test
-// for every line, after which DescribeQuietLosses looks closer.
-bool MayLoseQuietly(std::string_view line, const PluFields& fields);
+// Whether a line the single pass read whole (`taken`) may lose any of it: a
+// cheap test for every line, after which DescribeQuietLosses looks closer.
+bool MayLoseQuietly(std::string_view line, const PluFields& fields, FastScan taken);
 
 // The losses of a scanned line. `readUpTo` is the offset where the scan of
 // the numeric fields stopped (the line's size when it read them all);

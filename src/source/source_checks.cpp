@@ -124,7 +124,9 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
     if (places_ != nullptr) fields.text = TrimWhiteSpace(line.substr(rowTextStart_));
     ++summary_.articles;
     const std::size_t textColumn = static_cast<std::size_t>(fields.text.data() - line.data()) + 1;
-    std::vector<Finding> found;
+    // A member, so that its room stays from one line to the next.
+    std::vector<Finding>& found = found_;
+    found.clear();
     if (encoding_ == SourceEncoding::kUtf8) fields.text = ForScale(line, fields.text, found);
     if (!diagnostics_) return true;
     if (!plain || !ArticleFits(fields, largest_)) DescribeNumbers(line, fields, found);
@@ -151,10 +153,13 @@ bool SourceChecks::ScanArticleCarefully(std::string_view line, PluFields& fields
                           {{"pluno", std::to_string(fields.pluno)}}}});
     }
     if (found.empty()) return true;
-    // In the order of the line, as an editor walks them.
-    std::stable_sort(found.begin(), found.end(), [](const Finding& a, const Finding& b) {
+    // In the order of the line, as an editor walks them; most lines have
+    // them so already.
+    const auto byColumn = [](const Finding& a, const Finding& b) {
         return a.message.column < b.message.column;
-    });
+    };
+    if (!std::is_sorted(found.begin(), found.end(), byColumn))
+        std::stable_sort(found.begin(), found.end(), byColumn);
     for (Finding& f : found)
         Report(f.kind, f.message.column, std::move(f.message.text), std::move(f.message.values));
     return true;

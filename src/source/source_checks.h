@@ -84,8 +84,9 @@ public:
     // nothing to tell but perhaps a repeated PLU. Reads only what the checks
     // were made with, so other threads may ask it while this one converts.
     bool IsCommon(std::string_view line, FastScan plain, const PluFields& fields) const {
-        return plain && (!diagnostics_ || (fields.text.size() <= layout_.textWidth &&
-                                           plainFits_(fields) && !MayLoseQuietly(line, fields)));
+        return plain &&
+               (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
+                                  !MayLoseQuietly(line, fields, plain)));
     }
     // Whether the texts are read as the scale's bytes, as IsCommon() takes
     // them: an undecided source's too, until a line shows it is UTF-8.
@@ -157,8 +158,9 @@ private:
     ScanEnd scanEnd_;                     // where the last scan of a PLU line ended
     const LinePlaces* places_ = nullptr;  // set while a spreadsheet row is checked
     std::size_t rowTextStart_ = 0;
-    PluNumbersSeen seen_;  // marked only when someone listens
-    std::string text_;     // a text converted for the scale
+    PluNumbersSeen seen_;         // marked only when someone listens
+    std::string text_;            // a text converted for the scale
+    std::vector<Finding> found_;  // what the careful path found on its line
 };
 
 }  // namespace pluconv

@@ -984,6 +984,105 @@ class SummaryLineTest(ToolTest):
         self.assertEqual(result.returncode, 3)
         self.assertNotIn(b" -> ", result.stderr)
 
+class MessageOrderTest(ToolTest):
+    """Messages to a file or a pipe go out in large writes, in the order and
+    with the bytes a terminal shows, and a failure is said after them."""
+
+    ARTICLES = 3000
+
+    @staticmethod
+    def line(n):
+        """A line with a note (every 3rd) or a warning (every 7th), its text
+        naming it."""
+        item_code = b" 42" if n % 3 == 0 else b"42"
+        after = b",kg" if n % 7 == 0 else b""
+        return b"%d,%s,0,9.99,0,0,0,0,0,0,0,0,0,L%05d%s" % (n, item_code, n, after)
+
+    def source(self):
+        numbers = range(1, self.ARTICLES + 1)
+        return self.write("in", lines(*(self.line(n) for n in numbers)))
+
+    def messages(self, name="in"):
+        """Each message with the line it is about, in the order of the file."""
+        said = []
+        for n in range(1, self.ARTICLES + 1):
+            line = self.line(n)
+            if n % 3 == 0:
+                said.append((n, f"{name}:{n}:{len(str(n)) + 2}: note: "
+                                "'itemCode' = ' 42' has white space around its number\n"))
+            if n % 7 == 0:
+                said.append((n, f"{name}:{n}:{line.index(b',kg') + 2}: warning: "
+                                "a 14th comma ends the text: 'kg' after it is dropped\n"))
+        return said
+
+    def counts(self):
+        notes, warnings = self.ARTICLES // 3, self.ARTICLES // 7
+        return f"{self.ARTICLES} articles, 0 commands, 0 lines skipped, {warnings} warnings, " \
+               f"{notes} notes\n"
+
+    def run_with_error_to(self, where, *args):
+        """Runs the tool with standard error to a file or a pipe; its status and what it said."""
+        if where == "pipe":
+            result = self.run_tool(*args)
+            return result.returncode, result.stderr.decode()
+        with open(self.dir / "said", "wb") as said:
+            result = subprocess.run([PLUCONV, *args], cwd=self.dir, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=said, timeout=60)
+        return result.returncode, self.read("said").decode()
+
+    def test_every_message_and_the_summary_in_order_to_a_file_and_a_pipe(self):
+        self.source()
+        messages = "".join(text for _, text in self.messages())
+        for where in ("file", "pipe"):
+            with self.subTest(where=where):
+                said = self.run_with_error_to(where, "to-binary", "-v", "in", "out")
+                self.assertEqual(said, (0, messages + "in -> out: " + self.counts()))
+
+    def test_a_failure_is_said_after_the_messages_before_it(self):
+        self.source()
+        messages = [text for _, text in self.messages()]
+        first_warning = next(i for i, text in enumerate(messages) if ": warning: " in text)
+        strict = "".join(messages[:first_warning + 1]) + NOT_WRITTEN.format("out")
+        full = "pluconv: /dev/full: No space left on device\n"
+        for where in ("file", "pipe"):
+            with self.subTest(where=where, failure="strict"):
+                said = self.run_with_error_to(where, "to-binary", "--strict", "in", "out")
+                self.assertEqual(said, (3, strict))
+            if not os.path.exists("/dev/full"):
+                continue
+            with self.subTest(where=where, failure="a full device"):
+                status, said = self.run_with_error_to(where, "to-binary", "in", "/dev/full")
+                self.assertEqual(status, 1)
+                self.assertTrue(said.endswith(full), said[-200:])
+                before = said[:-len(full)]
+                self.assertTrue("".join(messages).startswith(before), before[-200:])
+                self.assertIn(": warning: ", before)
+
+    def test_messages_and_output_on_one_pipe_keep_their_order(self):
+        # Both streams on one pipe: no message comes after output of its
+        # line or a later one, and the output is whole between the messages.
+        self.source()
+        result = subprocess.run([PLUCONV, "to-scale-text", "--type", "0", "in", "-"],
+                                cwd=self.dir, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.STDOUT, timeout=60)
+        self.assertEqual(result.returncode, 0)
+        output, said, written = [], [], 0
+        for piece in result.stdout.splitlines(keepends=True):
+            if piece.startswith(b"in:"):
+                said.append(piece.decode())
+                line = int(piece.split(b":")[1])
+                self.assertLess(written, line, f"output of article {written} before: {piece}")
+            else:
+                output.append(piece)
+                if piece.startswith(b"000207"):
+                    written = int(piece[piece.index(b"L") + 1:][:5])
+        self.assertEqual(said, [text for _, text in self.messages()])
+        self.assertEqual(b"".join(output), converted(["to-scale-text", "--type", "0"],
+                                                    self.read("in"))[0])
+        # Output went out between messages: the order was put to the test.
+        self.assertGreater(result.stdout.rindex(b"in:"), result.stdout.index(b"000207"))
+
+
 class ControlCharacterNameTest(ToolTest):
     """A name that holds a line end is shown quoted, so that it cannot print a
     line that reads as a diagnostic of its own."""

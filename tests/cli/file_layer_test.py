@@ -12,6 +12,7 @@ memory; --sanitized skips the bound, which a sanitizer's own use hides.
 """
 
 import ctypes
+import fcntl
 import os
 import pathlib
 import shutil
@@ -20,6 +21,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 import unittest
@@ -179,12 +181,12 @@ class SystemFaultTest(FileLayerTest):
 
 
 class SignalTest(FileLayerTest):
-    def start_on_fifo(self, env, fifo="in.fifo", output="out.plu", source=SOURCE):
+    def start_on_fifo(self, env, fifo="in.fifo", output="out.plu", source=SOURCE, stderr=None):
         """The tool converting a FIFO that the test writes, with its output
         begun: `source` read, all but what the FIFO holds."""
         os.mkfifo(self.dir / fifo)
         tool = subprocess.Popen([PLUCONV, "to-binary", "--force", fifo, output],
-                                cwd=self.dir, env=env)
+                                cwd=self.dir, env=env, stderr=stderr)
         self.addCleanup(lambda: tool.poll() is None and tool.kill())
         writer = None
         for _ in range(1000):
@@ -198,7 +200,19 @@ class SignalTest(FileLayerTest):
         os.set_blocking(writer, True)
         os.write(writer, source)
         self.wait_for_output(tool.pid, fifo)
+        self.fifo_writer = writer
         return tool
+
+    def wait_until_all_is_read(self, pid):
+        """Until the FIFO is empty and the tool waits for more."""
+        for _ in range(1000):
+            waiting = pathlib.Path(f"/proc/{pid}/stat").read_text().rsplit(")", 1)[1].split()[0]
+            pending = ctypes.c_int()
+            fcntl.ioctl(self.fifo_writer, termios.FIONREAD, pending)
+            if pending.value == 0 and waiting == "S":
+                return
+            time.sleep(0.01)
+        self.fail("the tool never read all of its source")
 
     def wait_for_output(self, pid, fifo="in.fifo"):
         """Until the tool holds a file of the directory other than its source."""
@@ -255,6 +269,27 @@ class SignalTest(FileLayerTest):
                 self.assertEqual(tool.returncode, -sig)
                 self.assertEqual(self.listing(), ["in.fifo", "out.plu"])
                 self.assertEqual((self.dir / "out.plu").read_bytes(), OLD)
+
+    def test_an_interrupt_writes_the_messages_collected_before_it(self):
+        if not pathlib.Path("/proc/self/fd").is_dir():
+            self.skipTest("no /proc to see the tool's files")
+        # Standard error a file, whose messages go out in large writes.
+        numbers = range(1, 201)
+        source = b"".join(b"%d, 42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\r\n" % n for n in numbers)
+        expected = "".join(f"in.fifo:{n}:{len(str(n)) + 2}: note: 'itemCode' = ' 42' has white "
+                           "space around its number\n" for n in numbers)
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(signal=sig.name):
+                for name in self.listing():
+                    os.remove(self.dir / name)
+                with open(self.dir / "said", "wb") as said:
+                    tool = self.start_on_fifo(None, source=source, stderr=said)
+                self.wait_until_all_is_read(tool.pid)
+                tool.send_signal(sig)
+                tool.wait(timeout=30)
+                self.assertEqual(tool.returncode, -sig)
+                self.assertEqual((self.dir / "said").read_text(), expected)
+                self.assertEqual(self.listing(), ["in.fifo", "said"])
 
     def test_a_killed_conversions_temporary_file_is_removed_by_the_next_one(self):
         if not pathlib.Path("/proc/self/fd").is_dir():

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "source/quiet_losses.h"
 #include "source/scan_plu_line.h"
 #include "source_generator.h"
 #include "support/case_name.h"
@@ -54,6 +55,23 @@ void ExpectSameAs(Scan exactScan, const PluFields& fast, const ScanEnd& fastEnd,
     EXPECT_EQ(fastEnd.numericEnd, end.numericEnd) << line;
 }
 
+// A line taken says that it skipped a space exactly when its numeric
+// fields hold one.
+void ExpectSpaceTold(const FastScan& taken, const std::string& line) {
+    const std::string_view numeric = std::string_view(line).substr(0, taken.End().numericEnd);
+    EXPECT_EQ(taken.SkippedSpace(), numeric.find(' ') != std::string_view::npos) << line;
+}
+
+// The cheap test of every line lets a line by only when a closer look finds
+// nothing lost: no space, dropped text, control byte or changed decimal.
+void ExpectNothingLostUnseen(const PluFields& fields, const FastScan& taken,
+                             const std::string& line) {
+    if (MayLoseQuietly(line, fields, taken)) return;
+    std::vector<LineFinding> found;
+    DescribeQuietLosses(line, fields, line.size(), fields.text.size(), found);
+    EXPECT_TRUE(found.empty()) << line << ": " << found.front().message.text;
+}
+
 // Whatever the common pass takes, both exact scans read the same, and the
 // tolerant pass takes it too; whatever the tolerant pass takes, the tolerant
 // scan reads the same.
@@ -63,11 +81,17 @@ void ExpectAgreement(const std::string& line) {
     if (common) {
         ExpectSameAs(ScanPluLine, fast, common.End(), line);
         ExpectSameAs(ScanPluLinePlain, fast, common.End(), line);
+        ExpectSpaceTold(common, line);
+        ExpectNothingLostUnseen(fast, common, line);
     }
     PluFields tolerant;
     const FastScan taken = FastScanPluLineTolerant(line, tolerant);
     EXPECT_TRUE(taken || !common) << line;
-    if (taken) ExpectSameAs(ScanPluLine, tolerant, taken.End(), line);
+    if (taken) {
+        ExpectSameAs(ScanPluLine, tolerant, taken.End(), line);
+        ExpectSpaceTold(taken, line);
+        ExpectNothingLostUnseen(tolerant, taken, line);
+    }
 }
 
 TEST(FastPluScan, TakesAndAgreesOnGeneratedLines) {
@@ -193,9 +217,13 @@ TEST(FastPluScan, NeverReadsPastTheLine) {
             std::copy_n(full.data(), size, bytes.get());
             const std::string_view line(bytes.get(), size);
             PluFields fields;
-            if (FastScanPluLine(line, fields) || FastScanPluLineTolerant(line, fields)) {
+            FastScan taken = FastScanPluLine(line, fields);
+            if (!taken) taken = FastScanPluLineTolerant(line, fields);
+            if (taken) {
                 PluFields exact;
                 EXPECT_TRUE(ScanPluLine(line, exact)) << line;
+                // The cheap check of every line reads within it too.
+                MayLoseQuietly(line, fields, taken);
             }
         }
     }
@@ -209,6 +237,13 @@ TEST(FastPluScan, AgreesOnTheEdgesOfWhatItTakes) {
              "00012,0000000000042,0,009.990,0,0,0,0,0,2.5,0,0,0,  padded  ",
              "1,2,3,0.0000000001,5,6,7,8,9,1234567,11,12,13,ends in 7",
              "1,2,3,1.15,5,6,7,8,9,2.675,11,12,13,1",
+             "1,2,3,4,5,6,7,8,9,10,11,12,13,\x01",
+             "1,2,3,4,5,6,7,8,9,10,11,12,13,\tab\x7F",
+             "1,2,3,4,5,6,7,8,9,10,11,12,13,eight b\x1F",
+             "1,2,3,4,5,6,7,8,9,10,11,12,13,nine byt\x1F",
+             "1,2,3,4,5,6,7,8,9,10,11,12,13,\x1Fnine byte",
+             "1,2,3,4,5,6,7,8,9,10,11,12,13,\xC0\xFF\x80\xDF\x9F",
+             "1,2,3,16777217,5,6,7,8,9,4194305,11,12,13,x",
          })
         ExpectAgreement(line);
 }
