@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <span>
 
 #include "article/d_command.h"
@@ -19,13 +18,12 @@ public:
 
     // The record is filled straight into the output's buffer.
     void AddRecord(const PluFields& fields) {
-        FillPluRecord(fields, std::span<char, kPluRecordSize>(NextRecord(), kPluRecordSize));
-        RecordAdded();
-    }
-    // A record filled elsewhere.
-    void AddFilledRecord(const PluRecord& record) {
-        std::memcpy(NextRecord(), record.bytes.data(), kPluRecordSize);
-        RecordAdded();
+        // A block takes room for eight records and gives back what it leaves empty.
+        if (pending_ == 0) block_ = out_.Extend(kFullBlockSize);
+        FillPluRecord(fields,
+                      std::span<char, kPluRecordSize>(
+                          block_ + kBlockHeaderSize + pending_ * kPluRecordSize, kPluRecordSize));
+        if (++pending_ == kRecordsPerBlock) WritePending();
     }
     // Writes the pending PLU block first, so the file keeps the source order.
     void AddCommand(const DCommand& command);
@@ -34,15 +32,6 @@ public:
 private:
     static constexpr std::size_t kFullBlockSize =
         kBlockHeaderSize + kRecordsPerBlock * kPluRecordSize;
-
-    // A block takes room for eight records and gives back what it leaves empty.
-    char* NextRecord() {
-        if (pending_ == 0) block_ = out_.Extend(kFullBlockSize);
-        return block_ + kBlockHeaderSize + pending_ * kPluRecordSize;
-    }
-    void RecordAdded() {
-        if (++pending_ == kRecordsPerBlock) WritePending();
-    }
 
     OutputFile& out_;
     char* block_ = nullptr;  // the pending block, in the output's buffer

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,15 +36,6 @@ struct CsvDialect {
 // The kind of file a forward conversion reads.
 enum class SourceFormat { kSourceText, kCsv };
 
-// When a to-binary conversion of source text parses its lines on more
-// threads: once `fromBytes` of the input are read, on `threads` threads, the
-// caller's among them (0: as many as the machine has, up to 4; 1: never).
-// A shop's file stays on one thread; tests set both.
-struct ParallelParsing {
-    std::uint64_t fromBytes = 4 * 1024 * 1024;
-    unsigned threads = 0;
-};
-
 // What a conversion runs with beyond its two paths. The defaults are the
 // exported entry's: both paths, no observer, bytes as they stand, no watcher.
 struct ConversionOptions {
@@ -69,7 +59,6 @@ struct ConversionOptions {
     std::string* outputBytes = nullptr;
     // How the two paths spell their characters.
     platform::PathEncoding pathEncoding = platform::PathEncoding::kSystem;
-    ParallelParsing parallel;
 };
 
 }  // namespace pluconv

@@ -5,6 +5,18 @@
 #include <utility>
 
 namespace pluconv {
+namespace {
+
+// A small file is read in one buffer that the allocator keeps from call to
+// call; a large one in reads of a quarter MiB, the buffer doubling to that
+// at each read that fills it.
+constexpr std::size_t kInitialBufferSize = 32 * 1024;
+constexpr std::size_t kReadSize = 256 * 1024;
+// The longest line with its CR LF: a buffer that full without an LF holds a
+// line too long.
+constexpr std::size_t kMaxBufferSize = LineReader::kMaxLineLength + 2;
+
+}  // namespace
 
 LineReader::LineReader(InputFile& file)
     : file_(file), buffer_(new char[kInitialBufferSize]), capacity_(kInitialBufferSize) {}
@@ -41,7 +53,7 @@ bool LineReader::Refill() {
             return Fail(Failure::kLineTooLong);
         }
         Grow();
-    } else if (filledLastRead_ && capacity_ < readSize_) {
+    } else if (filledLastRead_ && capacity_ < kReadSize) {
         Grow();
     }
     const std::size_t asked = capacity_ - end_;
@@ -50,7 +62,6 @@ bool LineReader::Refill() {
     if (n == 0) atEnd_ = true;
     filledLastRead_ = static_cast<std::size_t>(n) == asked;
     end_ += static_cast<std::size_t>(n);
-    bytesRead_ += static_cast<std::uint64_t>(n);
     return true;
 }
 

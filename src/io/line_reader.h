@@ -32,39 +32,18 @@ public:
     // False once the input is used up, or when reading it failed.
     bool Next(SourceLine& line) {
         // Inline for the line that is whole in the buffer, as nearly all are.
-        std::size_t length;
-        const std::size_t at = FindLineEnd(begin_, length);
-        if (at == kNoEnd) return NextAfterRefill(line);
+        const char* const data = buffer_.get();
+        const void* lf = std::memchr(data + begin_, '\n', end_ - begin_);
+        if (lf == nullptr) return NextAfterRefill(line);
+        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
+        std::size_t length = at - begin_;
+        if (length > 0 && data[at - 1] == '\r') --length;
         ++lineNumber_;
         if (length > kMaxLineLength) return Fail(Failure::kLineTooLong);
-        line = {std::string_view(buffer_.get() + begin_, length), true};
+        line = {std::string_view(data + begin_, length), true};
         begin_ = at + 1;
         return true;
     }
-    // The line that starts at `from` in the buffer, when it is whole there
-    // and not too long: the offset past its LF, else 0. Nothing moves, so the
-    // lines looked at stay valid until Pass() has passed them all and Next()
-    // reads more.
-    std::size_t LookAt(std::size_t from, std::string_view& text) const {
-        std::size_t length;
-        const std::size_t at = FindLineEnd(from, length);
-        if (at == kNoEnd || length > kMaxLineLength) return 0;
-        text = std::string_view(buffer_.get() + from, length);
-        return at + 1;
-    }
-    // Where the next line starts in the buffer, for LookAt().
-    std::size_t Position() const { return begin_; }
-    // Goes past the next line, which LookAt() gave, ending at `next`: as Next() would.
-    void Pass(std::size_t next) {
-        begin_ = next;
-        ++lineNumber_;
-    }
-    // The bytes read from the input so far.
-    std::uint64_t BytesRead() const { return bytesRead_; }
-    // Reads a large input in parts of up to the longest line's size from
-    // here on, so that more lines are whole in the buffer at once.
-    void ReadInLargeParts() { readSize_ = kMaxBufferSize; }
-
     // Reading failed before the reader only looked.
     bool Failed() const { return failure_ != Failure::kNone && !failedLooking_; }
     Failure HowItFailed() const { return failure_; }
@@ -76,27 +55,6 @@ public:
     void OnlyLookFromHere() { lookingAhead_ = true; }
 
 private:
-    static constexpr std::size_t kNoEnd = ~std::size_t{0};
-    // The longest line with its CR LF: a buffer that full without an LF
-    // holds a line too long.
-    static constexpr std::size_t kMaxBufferSize = kMaxLineLength + 2;
-    // A small file is read in one buffer that the allocator keeps from call
-    // to call; a large one in reads of a quarter MiB, the buffer doubling to
-    // that at each read that fills it.
-    static constexpr std::size_t kInitialBufferSize = 32 * 1024;
-    static constexpr std::size_t kReadSize = 256 * 1024;
-
-    // The offset of the LF that ends the line at `from` in the buffer, and
-    // the `length` of its text without a CR before it; kNoEnd without one.
-    std::size_t FindLineEnd(std::size_t from, std::size_t& length) const {
-        const char* const data = buffer_.get();
-        const void* lf = std::memchr(data + from, '\n', end_ - from);
-        if (lf == nullptr) return kNoEnd;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - data);
-        length = at - from;
-        if (length > 0 && data[at - 1] == '\r') --length;
-        return at;
-    }
     // Next() for a line that is not whole in the buffer, or the last one.
     bool NextAfterRefill(SourceLine& line);
     bool Refill();
@@ -107,8 +65,7 @@ private:
     // Never zeroed, so that a small input touches only the pages it fills.
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
-    bool filledLastRead_ = false;       // the input may be large: read more at a time
-    std::size_t readSize_ = kReadSize;  // what the buffer grows to for that
+    bool filledLastRead_ = false;  // the input may be large: read more at a time
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
@@ -116,7 +73,6 @@ private:
     bool failedLooking_ = false;
     Failure failure_ = Failure::kNone;
     std::uint64_t lineNumber_ = 0;
-    std::uint64_t bytesRead_ = 0;
 };
 
 // The non-empty lines left in the input, counted up to `byteLimit` bytes so

@@ -14,8 +14,6 @@ using ThreadHandle = std::intptr_t;
 // thread can be started.
 bool StartThread(void (*work)(void*), void* context, ThreadHandle& thread);
 void JoinThread(ThreadHandle thread);
-// The processors the process may run on now, at least 1.
-unsigned ProcessorCount();
 
 // A counting semaphore between the threads of one process.
 class Semaphore {

@@ -74,30 +74,15 @@ public:
     template <const PluScans& kScan>
     bool ScanArticle(std::string_view line, PluFields& fields) {
         const FastScan plain = kScan.fast(line, fields);
-        if (TextsAreBytes() && IsCommon(line, plain, fields) && TakeCommon(fields.pluno))
+        // The common line: plain bytes in one walk, and nothing to tell.
+        if (plain && encoding_ == SourceEncoding::kBytes &&
+            (!diagnostics_ ||
+             (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
+              !MayLoseQuietly(line, fields, plain) && !seen_.Mark(fields.pluno)))) {
+            ++summary_.articles;
             return true;
+        }
         return ScanArticleCarefully(line, fields, kScan.exact, plain);
-    }
-
-    // Whether a line the single pass gave `plain` and `fields` for is the
-    // common line, its texts read as bytes: plain bytes in one walk, and
-    // nothing to tell but perhaps a repeated PLU. Reads only what the checks
-    // were made with, so other threads may ask it while this one converts.
-    bool IsCommon(std::string_view line, FastScan plain, const PluFields& fields) const {
-        return plain &&
-               (!diagnostics_ || (fields.text.size() <= layout_.textWidth && plainFits_(fields) &&
-                                  !MayLoseQuietly(line, fields, plain)));
-    }
-    // Whether the texts are read as the scale's bytes, as IsCommon() takes
-    // them: an undecided source's too, until a line shows it is UTF-8.
-    bool TextsAreBytes() const { return encoding_ == SourceEncoding::kBytes; }
-    // Counts a line IsCommon() took, in its place among the lines. False,
-    // counting nothing, when its PLU repeats one and someone listens: then
-    // ScanArticle() must tell it.
-    bool TakeCommon(std::int32_t pluno) {
-        if (diagnostics_ && seen_.Mark(pluno)) return false;
-        ++summary_.articles;
-        return true;
     }
 
     // A spreadsheet row, as a PLU line of its thirteen numeric fields whose

@@ -121,19 +121,13 @@ class SystemFaultTest(FileLayerTest):
 
     def test_a_failed_write_of_any_buffer_fails_alike_and_leaves_the_output_as_it_was(self):
         # Some MiB of output, its later buffers written on a thread of the
-        # output's own; the larger source has its lines parsed on several
-        # threads too. The last line has something to tell.
-        for lines in (60000, 120000):
-            with self.subTest(lines=lines):
-                self.assertFailedWritesFailAlike(lines)
-
-    def assertFailedWritesFailAlike(self, lines):
-        plain = b"".join(b"%d,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\r\n" % n for n in range(1, lines))
-        self.write("in.txt", plain + b"%d,42,0,9.99x,0,0,0,0,0,0,0,0,0,Pears\r\n" % lines)
+        # output's own; the last line has something to tell.
+        lines = b"".join(b"%d,42,0,9.99,0,0,0,0,0,0,0,0,0,Apples\r\n" % n for n in range(1, 60000))
+        self.write("in.txt", lines + b"60000,42,0,9.99x,0,0,0,0,0,0,0,0,0,Pears\r\n")
         result = self.run_tool("to-binary", "in.txt", "whole.plu")
         self.assertEqual(result.returncode, 0, result.stderr)
         told = result.stderr.decode()
-        self.assertIn(f"in.txt:{lines}:", told)
+        self.assertIn("in.txt:60000:", told)
         buffers = -(-(self.dir / "whole.plu").stat().st_size // (256 * 1024))
         self.assertGreater(buffers, 8)
         self.write("out.plu", OLD)
@@ -148,7 +142,6 @@ class SystemFaultTest(FileLayerTest):
                 self.assertFailed(result, told + "pluconv: out.plu: Input/output error\n")
                 self.assertEqual(self.listing(), before)
                 self.assertEqual((self.dir / "out.plu").read_bytes(), OLD)
-        (self.dir / "whole.plu").unlink()
 
     def test_the_directory_is_synced_after_the_rename(self):
         self.write("in.txt", SOURCE)

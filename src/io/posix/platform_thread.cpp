@@ -1,12 +1,9 @@
 #include "io/platform_thread.h"
 
 #include <pthread.h>
-#include <sched.h>
 #include <semaphore.h>
 #include <signal.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <new>
 
@@ -20,10 +17,6 @@ bool StartThread(void (*)(void*), void*, ThreadHandle&) {
 }
 
 void JoinThread(ThreadHandle) {}
-
-unsigned ProcessorCount() {
-    return 1;
-}
 
 #else
 
@@ -66,17 +59,6 @@ bool StartThread(void (*work)(void*), void* context, ThreadHandle& thread) {
 
 void JoinThread(ThreadHandle thread) {
     pthread_join(static_cast<pthread_t>(thread), nullptr);
-}
-
-unsigned ProcessorCount() {
-#if defined(__linux__)
-    // Those the process may run on, which taskset or a container may cut.
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
-        return static_cast<unsigned>(std::max(CPU_COUNT(&allowed), 1));
-#endif
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count < 1 ? 1 : static_cast<unsigned>(count);
 }
 
 #endif

@@ -42,12 +42,6 @@ void JoinThread(ThreadHandle thread) {
     CloseHandle(handle);
 }
 
-unsigned ProcessorCount() {
-    SYSTEM_INFO info;
-    GetSystemInfo(&info);
-    return info.dwNumberOfProcessors < 1 ? 1 : static_cast<unsigned>(info.dwNumberOfProcessors);
-}
-
 Semaphore::Semaphore(unsigned initial)
     : native_(CreateSemaphoreW(nullptr, static_cast<LONG>(initial), LONG_MAX, nullptr)) {}
 

@@ -18,24 +18,12 @@ struct Read {
     bool operator==(const Read&) const = default;
 };
 
-// A reader over a file that holds `bytes`; it reads nothing before asked.
-class ReaderOfFile {
-public:
-    explicit ReaderOfFile(const std::string& bytes) {
-        test::WriteFileBytes(dir_ / "in.txt", bytes);
-        EXPECT_TRUE(file_.Open((dir_ / "in.txt").c_str()));
-    }
-    LineReader& reader() { return reader_; }
-
-private:
-    test::TempDir dir_;
-    InputFile file_;
-    LineReader reader_{file_};
-};
-
 std::vector<Read> ReadAll(const std::string& bytes) {
-    ReaderOfFile opened(bytes);
-    LineReader& reader = opened.reader();
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "in.txt", bytes);
+    InputFile file;
+    EXPECT_TRUE(file.Open((dir / "in.txt").c_str()));
+    LineReader reader(file);
     std::vector<Read> lines;
     for (SourceLine line; reader.Next(line);)
         lines.push_back({std::string(line.text), line.terminated});
@@ -80,8 +68,11 @@ struct Failing {
 };
 
 Failing ReadUntilFailure(const std::string& bytes, bool onlyLooking = false) {
-    ReaderOfFile opened(bytes);
-    LineReader& reader = opened.reader();
+    test::TempDir dir;
+    test::WriteFileBytes(dir / "in.txt", bytes);
+    InputFile file;
+    EXPECT_TRUE(file.Open((dir / "in.txt").c_str()));
+    LineReader reader(file);
     Failing read{{}, LineReader::Failure::kNone, 0};
     SourceLine line;
     if (reader.Next(line)) read.lines.push_back({std::string(line.text), line.terminated});
@@ -111,57 +102,6 @@ TEST(LineReader, ALineBeyondTheLimitFailsTheReadingAtItsNumber) {
         EXPECT_EQ(read.lines, first) << c.name;
         EXPECT_EQ(read.failure, LineReader::Failure::kLineTooLong) << c.name;
         EXPECT_EQ(read.lineNumber, 2u) << c.name;
-    }
-}
-
-// The same reader taking every line whole in its buffer by LookAt() and
-// Pass(), the lines looked at passed only after the buffer's last, and the
-// others by Next(); `largeParts` reads in large parts from the second line.
-Failing ReadLookingAtTheBuffer(const std::string& bytes, bool largeParts) {
-    ReaderOfFile opened(bytes);
-    LineReader& reader = opened.reader();
-    Failing read{{}, LineReader::Failure::kNone, 0};
-    for (SourceLine line; reader.Next(line);) {
-        read.lines.push_back({std::string(line.text), line.terminated});
-        if (largeParts) reader.ReadInLargeParts();
-        std::vector<std::size_t> ends;
-        std::string_view text;
-        for (std::size_t at = reader.Position(); (at = reader.LookAt(at, text)) != 0;) {
-            read.lines.push_back({std::string(text), true});
-            ends.push_back(at);
-        }
-        for (const std::size_t end : ends) reader.Pass(end);
-    }
-    read.failure = reader.HowItFailed();
-    read.lineNumber = reader.LineNumber();
-    return read;
-}
-
-TEST(LineReader, LinesLookedAtInTheBufferAreTheLinesNextGives) {
-    std::string shortLines;
-    for (int n = 0; n < 40000; ++n) shortLines += std::to_string(n) + (n % 3 ? "\r\n" : "\n");
-    const std::string over(LineReader::kMaxLineLength + 1, 'x');
-    const std::string edge(256 * 1024 - 1, 'a');
-    const std::string cases[] = {
-        "",
-        "a\r\nb\nc",
-        "\n\r\nx\r",
-        shortLines,
-        shortLines + over + "\nlast\n",
-        shortLines + std::string(LineReader::kMaxLineLength, 'z') + "\r\n" + shortLines,
-        shortLines + std::string(3 * LineReader::kMaxLineLength, '0'),
-        edge + "\r\nb\r\n" + edge + "\n",
-    };
-    for (const bool largeParts : {false, true}) {
-        for (const std::string& bytes : cases) {
-            SCOPED_TRACE(testing::Message()
-                         << bytes.size() << " bytes, large parts " << largeParts);
-            const Failing expected = ReadUntilFailure(bytes);
-            const Failing read = ReadLookingAtTheBuffer(bytes, largeParts);
-            EXPECT_TRUE(read.lines == expected.lines);
-            EXPECT_EQ(read.failure, expected.failure);
-            EXPECT_EQ(read.lineNumber, expected.lineNumber);
-        }
     }
 }
 
