@@ -210,16 +210,21 @@ val TableRowAt(const BinaryTable& table, double offset) {
 }
 
 // {written, fault, losses: [...], lossCount}
-val SourceFromBinaryFile(const std::string& binaryPath, const std::string& sourcePath,
-                         double issueLimit) {
-    const BinaryToSource run =
-        WriteSourceFromBinary(binaryPath, sourcePath, static_cast<std::size_t>(issueLimit));
+val WrittenSourceRecord(const BinaryToSource& run) {
     val record = val::object();
     record.set("written", run.written);
     record.set("fault", run.fault ? IssueRecord(*run.fault) : val::null());
     record.set("losses", ArrayOf(run.losses, IssueRecord));
     record.set("lossCount", Number(run.lossCount));
     return record;
+}
+
+// What writing source lines of a binary file gave, as WrittenSourceRecord.
+val SourceFromBinaryFile(const std::string& binaryPath, const std::string& sourcePath,
+                         double issueLimit) {
+    const BinaryToSource run =
+        WriteSourceFromBinary(binaryPath, sourcePath, static_cast<std::size_t>(issueLimit));
+    return WrittenSourceRecord(run);
 }
 
 // The same for the rows of a spreadsheet: `separator` ',', ';' or "tab".
@@ -232,12 +237,7 @@ val SpreadsheetFromBinaryFile(const std::string& binaryPath, const std::string& 
     rows.byteOrderMark = byteOrderMark;
     const BinaryToSource run = WriteSpreadsheetFromBinary(
         binaryPath, sheetPath, static_cast<std::size_t>(issueLimit), rows);
-    val record = val::object();
-    record.set("written", run.written);
-    record.set("fault", run.fault ? IssueRecord(*run.fault) : val::null());
-    record.set("losses", ArrayOf(run.losses, IssueRecord));
-    record.set("lossCount", Number(run.lossCount));
-    return record;
+    return WrittenSourceRecord(run);
 }
 
 // {operation, pluno, offset}
